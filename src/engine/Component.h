@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Engine;
+
+// A behaviour attached to a game object. The engine calls the lifecycle hooks:
+// Awake when created (or when its object first becomes active), OnEnable / OnDisable as it
+// becomes active and enabled or stops being so, Start before its first frame, Update every
+// frame with the elapsed seconds, OnDestroy when destroyed. Each call runs in the engine's guard.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines end when this component is destroyed or its object becomes inactive.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    // Delayed calls by name.
+    void Invoke(const std::string& name, float seconds, std::function<void()> call);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*deltaSeconds*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroying_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/PreferenceStore.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<PreferenceStore>& Installed() {
+    static std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
+    return store;
+}
+}  // namespace
+
+std::int32_t MemoryPreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string MemoryPreferenceStore::GetString(const std::string& key,
+                                             const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+PreferenceStore& Prefs::Store() { return *Installed(); }
+
+void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
+    Installed() = store ? std::move(store) : std::make_unique<MemoryPreferenceStore>();
+}
+
+}  // namespace engine

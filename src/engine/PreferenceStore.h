@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// The key-value preference store: integers and texts by case-sensitive key.
+// Every write is durable before it returns; Save() exists for callers that flush explicitly.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    // The stored integer, or defaultValue when the key is absent or holds a text.
+    virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const = 0;
+    // The stored text, or defaultValue when the key is absent or holds an integer.
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
+    virtual void SetInt(const std::string& key, std::int32_t value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void Save() = 0;
+};
+
+// A store that lives in memory only: tests and tools.
+class MemoryPreferenceStore final : public PreferenceStore {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+    void SetInt(const std::string& key, std::int32_t value) override { values_[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void Save() override { ++saves_; }
+
+    const std::map<std::string, Value>& Values() const { return values_; }
+    int SaveCount() const { return saves_; }
+
+private:
+    std::map<std::string, Value> values_;
+    int saves_ = 0;
+};
+
+// The store the game uses. The engine starts with a memory store; the game binary installs
+// the file store before the first scene loads.
+class Prefs {
+public:
+    static PreferenceStore& Store();
+    static void Install(std::unique_ptr<PreferenceStore> store);
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+// A time is a count of 100-ns ticks since 0001-01-01 00:00:00 (proleptic Gregorian).
+inline constexpr std::int64_t TicksPerSecond = 10'000'000;
+inline constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
+inline constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
+// Ticks at 1970-01-01 00:00:00 UTC.
+inline constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+// Game time of the frame loop, set by the engine at each frame.
+class Time {
+public:
+    // Seconds since the previous frame.
+    static float DeltaTime() { return deltaTime_; }
+    // Seconds of game time since the engine started.
+    static double GameTime() { return gameTime_; }
+    static std::int64_t FrameCount() { return frameCount_; }
+
+    // Current UTC time in ticks; tests inject their own source.
+    static std::int64_t UtcNowTicks();
+    static void SetUtcNowSource(std::function<std::int64_t()> source);
+
+    // Called by the engine only.
+    static void BeginFrame(float deltaSeconds);
+    static void Reset();
+
+private:
+    static inline float deltaTime_ = 0.0f;
+    static inline double gameTime_ = 0.0;
+    static inline std::int64_t frameCount_ = 0;
+};
+
+}  // namespace engine
