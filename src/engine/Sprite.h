@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Decoded pixels, 8-bit RGBA, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A picture for image and sprite views. 100 pixels make one world unit.
+class Sprite {
+public:
+    static constexpr float PixelsPerUnit = 100.0f;
+
+    Sprite(std::string name, std::shared_ptr<const Image> image)
+        : name_(std::move(name)), image_(std::move(image)) {}
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return image_ ? image_->width : 0; }
+    int Height() const { return image_ ? image_->height : 0; }
+    float WidthUnits() const { return static_cast<float>(Width()) / PixelsPerUnit; }
+    float HeightUnits() const { return static_cast<float>(Height()) / PixelsPerUnit; }
+    const std::shared_ptr<const Image>& GetImage() const { return image_; }
+    // Alpha (0..1) at a point given as fractions of the width and height from the lower left.
+    float AlphaAt(float u, float v) const;
+
+private:
+    std::string name_;
+    std::shared_ptr<const Image> image_;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder.
+class Sprites {
+public:
+    using Decoder = std::function<std::optional<Image>(const std::vector<std::uint8_t>& bytes)>;
+
+    static void SetDecoder(Decoder decoder);
+    static bool HasDecoder();
+    // None when the bytes do not decode (or no decoder is installed).
+    static SpritePtr Decode(const std::vector<std::uint8_t>& bytes, std::string name);
+    // A resource picture ("ui/button"), decoded once and shared; none when missing or broken.
+    static SpritePtr Load(std::string_view path);
+    // A plain rectangle of one colour, for tests and placeholders.
+    static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);
+    static void ClearCache();
+};
+
+}  // namespace engine

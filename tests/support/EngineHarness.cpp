@@ -1,0 +1,112 @@
+#include "support/EngineHarness.h"
+
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ObjectLookup.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "platform/sdl/SdlImageDecoder.h"
+
+namespace testing_support {
+
+EngineHarness::EngineHarness(float frameStep)
+    : now_(std::make_shared<std::int64_t>(DefaultNowTicks)),
+      log_(std::make_shared<std::vector<std::string>>()),
+      step_(frameStep) {
+    auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
+    prefs_ = prefs.get();
+    engine::Prefs::Install(std::move(prefs));
+    engine::Time::SetUtcNowSource([now = now_] { return *now; });
+    engine::Random::Seed(12345);
+    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    engine::Application::ClearQuit();
+    engine::Application::SetUrlOpener([](const std::string&) {});
+    engine::Audio::Install(nullptr);
+    engine::Sprites::ClearCache();
+    platform::sdl::InstallImageDecoder();
+    engine::Debug::SetSink([log = log_](const std::string& line) { log->push_back(line); });
+    engine_ = std::make_unique<engine::Engine>();
+}
+
+EngineHarness::~EngineHarness() {
+    engine_.reset();
+    engine::Debug::SetSink(nullptr);
+    engine::Time::SetUtcNowSource(nullptr);
+    engine::Application::SetUrlOpener(nullptr);
+    engine::Prefs::Install(nullptr);
+    engine::Audio::Install(nullptr);
+    engine::Sprites::ClearCache();
+}
+
+void EngineHarness::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        *now_ += static_cast<std::int64_t>(static_cast<double>(step_) * engine::TicksPerSecond);
+        engine_->Step(step_);
+    }
+}
+
+void EngineHarness::Wait(float seconds) {
+    const double until = engine::Time::GameTime() + static_cast<double>(seconds);
+    while (engine::Time::GameTime() < until - 1e-9) {
+        Frames(1);
+    }
+}
+
+engine::GameObject* EngineHarness::TryFind(const std::string& spec) const {
+    return engine::FindActiveObject(*engine_, spec);
+}
+
+engine::GameObject& EngineHarness::Find(const std::string& spec) const {
+    std::string error;
+    engine::GameObject* found = engine::FindActiveObject(*engine_, spec, &error);
+    if (!found) {
+        throw std::runtime_error(error);
+    }
+    return *found;
+}
+
+void EngineHarness::Tap(const std::string& spec) { Tap(Find(spec)); }
+
+void EngineHarness::Tap(const engine::GameObject& object) {
+    const engine::Rect rect = object.WorldRect();
+    TapAt(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+void EngineHarness::TapAt(float x, float y) {
+    engine::Input::QueuePointer(engine::PointerPhase::Down, {x, y});
+    engine::Input::QueuePointer(engine::PointerPhase::Up, {x, y});
+    Frames(1);
+}
+
+void EngineHarness::PressBack() {
+    engine::Input::PressKey(engine::Key::Escape);
+    engine::Input::ReleaseKey(engine::Key::Escape);
+    Frames(1);
+}
+
+std::string EngineHarness::TextOf(const std::string& spec) const {
+    const auto* text = Find(spec).GetComponent<engine::TextView>();
+    if (!text) {
+        throw std::runtime_error("'" + spec + "' has no text view");
+    }
+    return text->Text();
+}
+
+bool EngineHarness::LogContains(const std::string& fragment) const {
+    for (const auto& line : *log_) {
+        if (line.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace testing_support
