@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "localization/PropertiesUtils.h"
+#include "localization/Utf.h"
+
+namespace {
+using Entries = std::map<std::string, std::string>;
+
+Entries Read(const std::string& bytes) {
+    TextTable table;
+    PropertiesUtils::Load(table, bytes);
+    return Entries(table.begin(), table.end());
+}
+
+struct Case {
+    std::vector<std::string> inputs;  // each read alone must give `expected`
+    Entries expected;
+};
+
+TEST(PropertiesUtilsTest, ReadsEntriesAsTheFormatDefines) {
+    const std::string nul("\0", 1);
+    const std::vector<Case> cases = {
+        {{"key=value", "key = value", "key:value", "key : value", "key value", "key\t  value"},
+         {{"key", "value"}}},
+        {{"key", "key=", "key =  ", "key\n"}, {{"key", ""}}},
+        {{"=value"}, {{"", "value"}}},
+        {{"=", "=\n", " = "}, {{"", ""}}},
+        {{"a=b=c", "a b=c", "a:b=c"}, {{"a", "b=c"}}},
+        {{"key=value   "}, {{"key", "value   "}}},
+        {{"# comment", "! comment", "   # comment", "\t! comment=x", "#a=b\n\n  \n\t\n"}, {}},
+        {{"key=#x", "key #x", "key=\\#x"}, {{"key", "#x"}}},
+        {{"a\\ b=c", "a\\ b c", "a\\u0020b=c"}, {{"a b", "c"}}},
+        {{"key=one\\\n   two", "key=one\\\r   two", "key=one\\\r\n   two", "key=one\\\n\ttwo"},
+         {{"key", "onetwo"}}},
+        {{"key=\\u0041\\u00e9", "key=\\u0041\\u00E9", "key=A\xC3\xA9"}, {{"key", "A\xC3\xA9"}}},
+        {{"key=a\\tb\\nc\\\\d\\:e"}, {{"key", "a\tb\nc\\d:e"}}},
+        {{"key=\\b\\f\\r\\q"}, {{"key", "\b\f\rq"}}},
+        {{"key=abc\\"}, {{"key", "abc" + nul}}},
+        {{"", "\n\n", "   \n\t\n", "\r\n\r\n"}, {}},
+        // Several lines with each kind of line end.
+        {{"a=1\nb=2\n", "a=1\rb=2\r", "a=1\r\nb=2\r\n", "# x\na=1\n! y\nb=2"},
+         {{"a", "1"}, {"b", "2"}}},
+        // Escaped separators and white space belong to the key or text.
+        {{"a\\=b=c", "a\\u003db=c", "a\\=b c"}, {{"a=b", "c"}}},
+        {{"a\\:b:c"}, {{"a:b", "c"}}},
+        {{"key=\\ x", "key \\ x"}, {{"key", " x"}}},
+        // A '#' that is not at the start of a line is text, also on a continuation line.
+        {{"key=a\\\n  #b"}, {{"key", "a#b"}}},
+        // U+2028 and U+0085 are white space but do not end a line.
+        {{"key\xE2\x80\xA8value", "key\xC2\x85value"}, {{"key", "value"}}},
+        // Escaped surrogates: a pair makes one character, a lone half becomes U+FFFD.
+        {{"k=\\ud83d\\ude00", "k=\xF0\x9F\x98\x80"}, {{"k", "\xF0\x9F\x98\x80"}}},
+        {{"k=\\ud800"}, {{"k", "\xEF\xBF\xBD"}}},
+        // After a separator or a \u escape at the start of a line, '#' is text: the line end
+        // is not swallowed and the next line stays its own entry.
+        {{"=#x\nb=c"}, {{"", "#x"}, {"b", "c"}}},
+        {{"\\u0041#x=1\nb=c"}, {{"A#x", "1"}, {"b", "c"}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& input : c.inputs) {
+            EXPECT_EQ(Read(input), c.expected) << "input: " << input;
+        }
+    }
+}
+
+TEST(PropertiesUtilsTest, FailuresKeepTheEntriesReadBefore) {
+    struct Failure {
+        std::string input;
+        std::string message;
+        Entries before;
+    };
+    const std::vector<Failure> failures = {
+        {"a=1\nkey=\\u00g1\nb=2", "Invalid Unicode sequence: illegal character", {{"a", "1"}}},
+        {"key=\\u00\n", "Invalid Unicode sequence: illegal character", {}},
+        {"a=1\nkey=\\u12", "Invalid Unicode sequence: expected format \\uxxxx", {{"a", "1"}}},
+        {"key=\\u", "Invalid Unicode sequence: expected format \\uxxxx", {}},
+        {"a=1\nb=2\na=3\nc=4",
+         "An item with the same key has already been added. Key: a",
+         {{"a", "1"}, {"b", "2"}}},
+    };
+    for (const auto& f : failures) {
+        TextTable table;
+        try {
+            PropertiesUtils::Load(table, f.input);
+            ADD_FAILURE() << "no failure for: " << f.input;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), f.message) << f.input;
+        }
+        EXPECT_EQ(Entries(table.begin(), table.end()), f.before) << f.input;
+    }
+}
+
+TEST(PropertiesUtilsTest, AKeyFromAnEarlierReadIsADuplicate) {
+    TextTable table;
+    PropertiesUtils::Load(table, std::string("a=1\n"));
+    EXPECT_THROW(PropertiesUtils::Load(table, std::string("b=2\na=2\n")), std::invalid_argument);
+    EXPECT_EQ(table.at("a"), "1");
+    EXPECT_EQ(table.at("b"), "2");
+}
+
+// --- encodings
+
+std::string Encode(const std::u32string& text, TextEncoding encoding, bool bom) {
+    std::string out;
+    auto put = [&](std::uint32_t unit, int bytes, bool bigEndian) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            out += static_cast<char>((unit >> shift) & 0xFF);
+        }
+    };
+    std::u32string all = bom ? U"\uFEFF" + text : text;
+    for (char32_t c : all) {
+        switch (encoding) {
+            case TextEncoding::Utf8: {
+                std::u16string units;
+                if (c >= 0x10000) {
+                    units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                    units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    units += static_cast<char16_t>(c);
+                }
+                out += Utf16ToUtf8(units);
+                break;
+            }
+            case TextEncoding::Utf16LE:
+            case TextEncoding::Utf16BE: {
+                const bool be = encoding == TextEncoding::Utf16BE;
+                if (c >= 0x10000) {
+                    put(0xD800 + ((c - 0x10000) >> 10), 2, be);
+                    put(0xDC00 + ((c - 0x10000) & 0x3FF), 2, be);
+                } else {
+                    put(c, 2, be);
+                }
+                break;
+            }
+            case TextEncoding::Utf32LE:
+            case TextEncoding::Utf32BE:
+                put(c, 4, encoding == TextEncoding::Utf32BE);
+                break;
+        }
+    }
+    return out;
+}
+
+TEST(PropertiesUtilsTest, EveryByteOrderMarkFormGivesTheSameEntries) {
+    const std::u32string text =
+        U"# \u0417\u0430\u0433\u043E\u043B\u043E\u0432\u043E\u043A\r\n"
+        U"title=\u041F\u0440\u0438\u0432\u0435\u0442, caf\u00E9 \U0001F600\n"
+        U"\u043A\u043B\u044E\u0447 : \\u0041\\\n    B\n"
+        U"last=end";
+    const Entries expected = {
+        {"title", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", "AB"},
+        {"last", "end"},
+    };
+    struct Form {
+        TextEncoding encoding;
+        bool bom;
+        std::size_t bomLength;
+    };
+    const std::vector<Form> forms = {
+        {TextEncoding::Utf8, false, 0},   {TextEncoding::Utf8, true, 3},
+        {TextEncoding::Utf16LE, true, 2}, {TextEncoding::Utf16BE, true, 2},
+        {TextEncoding::Utf32LE, true, 4}, {TextEncoding::Utf32BE, true, 4},
+    };
+    for (const auto& form : forms) {
+        const std::string bytes = Encode(text, form.encoding, form.bom);
+        const ByteOrderMark mark = DetectByteOrderMark(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(mark.encoding, form.encoding);
+        EXPECT_EQ(mark.length, form.bomLength);
+        EXPECT_EQ(Read(bytes), expected) << "encoding " << static_cast<int>(form.encoding);
+    }
+}
+
+TEST(PropertiesUtilsTest, InvalidSequencesBecomeReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"k=a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"k=\xC0\xAF", r + r},                  // overlong form
+        {"k=\xED\xA0\x80", r + r + r},          // encoded surrogate
+        {"k=\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+        {"k=\xE2\x82x", r + "x"},               // truncated, resumes at 'x'
+        {"k=\xE2\x82", r},                      // truncated at the end
+        {std::string("\xFF\xFE"
+                     "k\0=\0\x00\xD8x\0",
+                     10),
+         r + "x"},  // UTF-16 LE lone high half
+        {std::string("\xFF\xFE"
+                     "k\0=\0\x00\xDC",
+                     8),
+         r},                                                           // UTF-16 LE lone low half
+        {std::string("\xFE\xFF\0k\0=\0x\x41", 9), "x" + r},            // odd byte at the end
+        {std::string("\0\0\xFE\xFF\0\0\0k\0\0\0=\0\x11\0\0", 16), r},  // UTF-32 beyond range
+        {std::string("\xFF\xFE\0\0k\0\0\0=\0\0\0\0\xD8\0\0x", 17),
+         r + r},  // surrogate, 1 byte left
+    };
+    for (const auto& [bytes, text] : cases) {
+        const Entries entries = Read(bytes);
+        ASSERT_EQ(entries.size(), 1u) << bytes;
+        EXPECT_EQ(entries.begin()->first, "k");
+        EXPECT_EQ(entries.begin()->second, text);
+    }
+}
+
+// The reader must stand any byte sequence: each outcome is entries or one of its errors.
+TEST(PropertiesUtilsTest, ArbitraryBytesNeverBreakTheReader) {
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(state >> 16);
+    };
+    const std::string alphabet = "\\u=: #!\n\r\t0aFz\xEF\xBB\xBF\xFE\xFF";
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const int length = next() % 64;
+        for (int i = 0; i < length; ++i) {
+            const std::uint8_t b = next();
+            bytes += (b & 1) ? static_cast<char>(b) : alphabet[b % alphabet.size()];
+        }
+        TextTable table;
+        try {
+            PropertiesUtils::Load(table, bytes);
+        } catch (const std::invalid_argument&) {
+        }
+    }
+}
+}  // namespace
