@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "support/EngineHarness.h"
+
+namespace {
+using engine::GameObject;
+using testing_support::EngineHarness;
+
+// Records every lifecycle call it gets, in order, into a shared journal.
+class Recorder : public engine::Component {
+public:
+    Recorder(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    int updates = 0;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update(float) override {
+        ++updates;
+        if (updates == 1) {
+            Note("Update");
+        }
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const std::string& what) { journal_->push_back(tag_ + ":" + what); }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+class Thrower : public engine::Component {
+protected:
+    void Update(float) override { throw std::runtime_error("boom"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        harness.Engine().RegisterScene("Empty", [](engine::Scene&) {});
+        harness.Engine().LoadSceneNow("Empty");
+    }
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
+    EngineHarness harness;
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndStartPrecedesFirstUpdate) {
+    GameObject& object = engine::CreateObject("object");
+    auto& recorder = object.AddComponent<Recorder>(&journal, "r");
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    harness.Frames(3);
+    EXPECT_EQ(recorder.updates, 3);
+    object.SetActive(false);
+    harness.Frames(2);
+    EXPECT_EQ(recorder.updates, 3) << "an inactive object gets no frames";
+    engine::Destroy(object);
+    harness.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:OnDisable",
+                                                 "r:OnDestroy"}));
+}
+
+TEST_F(EngineTest, ComponentsOfAnInactiveObjectWakeWhenItIsActivated) {
+    GameObject& parent = engine::CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = engine::CreateObject("child", &parent);
+    child.AddComponent<Recorder>(&journal, "c");
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesHandles) {
+    GameObject& object = engine::CreateObject("object");
+    GameObject& child = engine::CreateObject("child", &object);
+    auto& recorder = child.AddComponent<Recorder>(&journal, "c");
+    engine::Handle<GameObject> objectHandle(object);
+    engine::Handle<Recorder> recorderHandle(recorder);
+
+    engine::Destroy(object);
+    EXPECT_TRUE(objectHandle) << "still there until the frame ends";
+    EXPECT_NE(harness.TryFind("object/child"), nullptr);
+    harness.Frames(1);
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(recorderHandle);
+    EXPECT_EQ(recorderHandle.Get(), nullptr);
+    EXPECT_THROW(recorderHandle->updates++, std::logic_error);
+    EXPECT_EQ(harness.TryFind("object"), nullptr);
+
+    // A new object reusing the freed slot is not reachable through the old handle.
+    GameObject& next = engine::CreateObject("next");
+    EXPECT_FALSE(objectHandle);
+    EXPECT_TRUE(engine::Handle<GameObject>(next));
+}
+
+TEST_F(EngineTest, AFailingCallbackIsLoggedAndTheOthersGoOn) {
+    GameObject& first = engine::CreateObject("first");
+    first.AddComponent<Thrower>();
+    GameObject& second = engine::CreateObject("second");
+    auto& recorder = second.AddComponent<Recorder>(&journal, "r");
+    harness.Frames(2);
+    EXPECT_EQ(recorder.updates, 2);
+    ASSERT_TRUE(harness.LogContains("Update of (anonymous namespace)::Thrower failed: boom"));
+    for (const auto& line : harness.LogLines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+}
+
+// Waits in game time and counts its steps.
+class Waiter : public engine::Component {
+public:
+    std::vector<double> resumedAt;
+    engine::Routine Run() {
+        resumedAt.push_back(engine::Time::GameTime());
+        co_await engine::WaitSeconds{0.5f};
+        resumedAt.push_back(engine::Time::GameTime());
+        co_await engine::NextFrame{};
+        resumedAt.push_back(engine::Time::GameTime());
+    }
+    engine::Routine Failing() {
+        co_await engine::NextFrame{};
+        throw std::runtime_error("routine broke");
+    }
+};
+
+TEST_F(EngineTest, RoutinesWaitInGameTimeAndEndWithTheirObject) {
+    harness.SetStep(0.1f);
+    GameObject& object = engine::CreateObject("object");
+    auto& waiter = object.AddComponent<Waiter>();
+    waiter.StartCoroutine(waiter.Run());
+    ASSERT_EQ(waiter.resumedAt.size(), 1u) << "the first step runs at once";
+    harness.Frames(4);
+    EXPECT_EQ(waiter.resumedAt.size(), 1u);
+    harness.Frames(1);
+    ASSERT_EQ(waiter.resumedAt.size(), 2u);
+    EXPECT_NEAR(waiter.resumedAt[1], 0.5, 1e-6);
+    harness.Frames(1);
+    ASSERT_EQ(waiter.resumedAt.size(), 3u);
+    EXPECT_NEAR(waiter.resumedAt[2], 0.6, 1e-6);
+
+    // A routine whose object is destroyed never resumes.
+    waiter.resumedAt.clear();
+    waiter.StartCoroutine(waiter.Run());
+    engine::Destroy(object);
+    harness.Frames(10);  // must not touch the freed component
+}
+
+TEST_F(EngineTest, AFailingRoutineIsLoggedAndEnds) {
+    GameObject& object = engine::CreateObject("object");
+    auto& waiter = object.AddComponent<Waiter>();
+    waiter.StartCoroutine(waiter.Failing());
+    harness.Frames(3);
+    EXPECT_TRUE(harness.LogContains("routine broke"));
+}
+
+TEST_F(EngineTest, DelayedCallsRunOnceAfterTheirTimeUnlessCancelled) {
+    harness.SetStep(0.25f);
+    GameObject& object = engine::CreateObject("object");
+    auto& waiter = object.AddComponent<Waiter>();
+    int calls = 0;
+    waiter.Invoke("Retry", 1.0f, [&] { ++calls; });
+    waiter.Invoke("Other", 1.0f, [&] { calls += 100; });
+    waiter.CancelInvoke("Other");
+    EXPECT_TRUE(waiter.IsInvoking("Retry"));
+    harness.Frames(3);
+    EXPECT_EQ(calls, 0);
+    harness.Frames(1);
+    EXPECT_EQ(calls, 1);
+    harness.Frames(8);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(waiter.IsInvoking("Retry"));
+}
+
+TEST(EngineScenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
+    std::vector<std::string> journal;
+    EngineHarness harness;
+    harness.Engine().RegisterScene("A", [&](engine::Scene&) {
+        engine::CreateObject("a").AddComponent<Recorder>(&journal, "a");
+        GameObject& holder = engine::CreateObject("holder");
+        holder.AddComponent<Recorder>(&journal, "holder");
+        engine::DontDestroyOnLoad(holder);
+    });
+    harness.Engine().RegisterScene("B", [&](engine::Scene&) { engine::CreateObject("b"); });
+    std::vector<std::string> changes;
+    harness.Engine().AddSceneChangedListener(
+        [&](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); });
+
+    harness.Engine().LoadSceneNow("A");
+    harness.Frames(1);
+    harness.Engine().LoadScene("B");
+    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "A") << "the load waits for the end of the frame";
+    harness.Frames(1);
+    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "B");
+    EXPECT_EQ(harness.TryFind("a"), nullptr);
+    EXPECT_NE(harness.TryFind("b"), nullptr);
+    EXPECT_NE(harness.TryFind("holder"), nullptr);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "a:OnDestroy"), journal.end());
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "holder:OnDestroy"), journal.end());
+    EXPECT_EQ(changes, (std::vector<std::string>{">A", "A>B"}));
+    EXPECT_THROW(harness.Engine().LoadScene("Nowhere"), std::invalid_argument);
+}
+
+// Components made while a scene is built wake only once the whole scene exists, so they can find
+// objects built after them.
+class Finder : public engine::Component {
+public:
+    bool found = false;
+
+protected:
+    void Awake() override { found = engine::Engine::Current().FindObjectOfType<Waiter>() != nullptr; }
+};
+
+TEST(EngineScenes, AwakeRunsAfterTheWholeSceneIsBuilt) {
+    EngineHarness harness;
+    Finder* finder = nullptr;
+    harness.Engine().RegisterScene("S", [&](engine::Scene&) {
+        finder = &engine::CreateObject("first").AddComponent<Finder>();
+        engine::CreateObject("second").AddComponent<Waiter>();
+    });
+    harness.Engine().LoadSceneNow("S");
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(finder->found);
+}
+
+class Clicks : public engine::Component, public engine::IPointerClickHandler {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnPointerClick(const engine::PointerEventData&) override { journal->push_back(gameObject().Name()); }
+};
+
+TEST_F(EngineTest, PointerGoesToTheTopmostViewAndBubblesToItsHandler) {
+    auto makePanel = [&](const std::string& name, engine::Vec3 at) -> GameObject& {
+        GameObject& panel = engine::CreateObject(name);
+        panel.SetLocalPosition(at);
+        panel.SetSize(2.0f, 2.0f);
+        panel.AddComponent<engine::ImageView>();
+        panel.AddComponent<Clicks>().journal = &journal;
+        return panel;
+    };
+    GameObject& back = makePanel("back", {0, 0, 0});
+    GameObject& front = makePanel("front", {0.5f, 0, 0});
+    // A label without a handler on top of `front` passes the click up to it.
+    GameObject& label = engine::CreateObject("label", &front);
+    label.SetSize(1.0f, 1.0f);
+    label.AddComponent<engine::TextView>();
+
+    harness.TapAt(0.5f, 0.0f);
+    harness.TapAt(-0.8f, 0.0f);  // only `back` is there
+    EXPECT_EQ(journal, (std::vector<std::string>{"front", "back"}));
+
+    journal.clear();
+    back.SetAsLastSibling();  // later siblings draw and catch on top
+    harness.TapAt(0.5f, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"back"}));
+    EXPECT_EQ(back.SiblingIndex(), 1u);
+
+    journal.clear();
+    back.SetActive(false);
+    harness.TapAt(0.5f, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"front"}));
+}
+
+TEST_F(EngineTest, ButtonsClickOnlyWhileInteractableAndADragOffCancels) {
+    GameObject& object = engine::CreateObject("button");
+    object.SetSize(1.0f, 1.0f);
+    object.AddComponent<engine::ImageView>();
+    auto& button = object.AddComponent<engine::Button>();
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+    harness.Tap("button");
+    EXPECT_EQ(clicks, 1);
+    button.SetInteractable(false);
+    harness.Tap("button");
+    EXPECT_EQ(clicks, 1);
+    button.SetInteractable(true);
+    engine::Input::QueuePointer(engine::PointerPhase::Down, {0, 0});
+    engine::Input::QueuePointer(engine::PointerPhase::Up, {2.0f, 2.0f});
+    harness.Frames(1);
+    EXPECT_EQ(clicks, 1) << "released outside: no click";
+}
+
+TEST_F(EngineTest, ImageAlphaThresholdLetsTouchesThroughSeeThroughPixels) {
+    GameObject& under = engine::CreateObject("under");
+    under.SetSize(2.0f, 2.0f);
+    under.AddComponent<engine::ImageView>();
+    GameObject& over = engine::CreateObject("over");
+    over.SetSize(2.0f, 2.0f);
+    auto& image = over.AddComponent<engine::ImageView>();
+    image.SetSprite(engine::Sprites::Solid(4, 4, 0xff000010u, "clear"));  // alpha 16/255
+    EXPECT_EQ(harness.Engine().HitTest({0, 0}), &over);
+    image.SetAlphaHitTestMinimumThreshold(0.4f);
+    EXPECT_EQ(harness.Engine().HitTest({0, 0}), &under);
+}
+
+TEST_F(EngineTest, TemplatesCopyTheirTreeWithReferencesInsideTheCopy) {
+    GameObject& parent = engine::CreateObject("parent");
+    GameObject& templ = engine::CreateTemplate("dialog", &parent, [](GameObject& root) {
+        GameObject& ok = engine::CreateObject("okButton", &root);
+        auto& button = ok.AddComponent<engine::Button>();
+        auto& title = engine::CreateObject("title", &root).AddComponent<engine::TextView>();
+        button.AddListener([t = engine::Handle<engine::TextView>(title)] { t->SetText("pressed"); });
+    });
+    templ.SetLocalPosition({1.0f, 2.0f, 0.0f});
+    EXPECT_FALSE(templ.ActiveSelf());
+
+    GameObject& first = engine::Instantiate(templ, &parent);
+    GameObject& second = engine::Instantiate(templ, &parent);
+    EXPECT_EQ(first.LocalPosition(), (engine::Vec3{1.0f, 2.0f, 0.0f}));
+    first.SetActive(true);
+    second.SetActive(true);
+    first.Find("okButton")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(first.Find("title")->GetComponent<engine::TextView>()->Text(), "pressed");
+    EXPECT_EQ(second.Find("title")->GetComponent<engine::TextView>()->Text(), "");
+    EXPECT_EQ(harness.TryFind("okButton"), nullptr) << "two active objects share the name";
+    EXPECT_EQ(&harness.Find("okButton#1"), second.Find("okButton"));
+    EXPECT_THROW(engine::Instantiate(first.Child(0), nullptr), std::logic_error);
+}
+
+TEST_F(EngineTest, WorldPositionAndScaleFollowTheParent) {
+    GameObject& parent = engine::CreateObject("parent");
+    parent.SetLocalPosition({1.0f, 1.0f, 0.0f});
+    parent.SetLocalScale({2.0f, 2.0f, 1.0f});
+    GameObject& child = engine::CreateObject("child", &parent);
+    child.SetLocalPosition({0.5f, 0.0f, 0.0f});
+    child.SetSize(1.0f, 1.0f);
+    child.SetPivot({0.0f, 0.5f});
+    EXPECT_EQ(child.Position(), (engine::Vec3{2.0f, 1.0f, 0.0f}));
+    child.SetPosition({3.0f, 3.0f, 0.0f});
+    EXPECT_EQ(child.LocalPosition(), (engine::Vec3{1.0f, 1.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(child.GetRect().x, 0.0f);
+    const engine::Rect world = child.WorldRect();
+    EXPECT_FLOAT_EQ(world.x, 3.0f);
+    EXPECT_FLOAT_EQ(world.y, 2.0f);
+    EXPECT_FLOAT_EQ(world.width, 2.0f);
+    EXPECT_EQ(child.Path(), "parent/child");
+}
+
+}  // namespace
