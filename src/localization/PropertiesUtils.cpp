@@ -1,5 +1,7 @@
 #include "localization/PropertiesUtils.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/Resources.h"
@@ -16,8 +18,33 @@ enum class Mode {
     Ignore,    // at the start of a continuation line; white space is skipped
 };
 
-constexpr std::size_t kKeyOpen = std::u16string::npos;
+constexpr std::size_t kKeyOpen = static_cast<std::size_t>(-1);
 constexpr std::size_t kInitialLineCapacity = 40;
+
+// The characters of the current logical line: room for 40 at first, doubling when full.
+class LineBuffer {
+public:
+    LineBuffer() : data_(std::make_unique<char16_t[]>(kInitialLineCapacity)) {}
+
+    void Append(char16_t c) {
+        if (size_ == capacity_) {
+            auto bigger = std::make_unique<char16_t[]>(capacity_ * 2);
+            std::copy(data_.get(), data_.get() + size_, bigger.get());
+            data_ = std::move(bigger);
+            capacity_ *= 2;
+        }
+        data_[size_++] = c;
+    }
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    void Clear() { size_ = 0; }
+    std::u16string_view View() const { return {data_.get(), size_}; }
+
+private:
+    std::unique_ptr<char16_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kInitialLineCapacity;
+};
 
 bool IsWhiteSpace(char16_t c) {
     if (c <= 0x20) {
@@ -44,10 +71,9 @@ int HexValue(char16_t c) {
     return -1;
 }
 
-void Store(TextTable& properties, const std::u16string& line, std::size_t keyLength,
-           bool trailingNul) {
-    const std::size_t k = keyLength == kKeyOpen ? line.size() : keyLength;
-    const std::u16string_view all(line);
+void Store(TextTable& properties, const LineBuffer& line, std::size_t keyLength, bool trailingNul) {
+    const std::size_t k = keyLength == kKeyOpen ? line.Size() : keyLength;
+    const std::u16string_view all = line.View();
     std::string key = Utf16ToUtf8(all.substr(0, k));
     std::string text = Utf16ToUtf8(all.substr(k));
     if (trailingNul) {
@@ -68,8 +94,7 @@ void PropertiesUtils::Load(TextTable& properties, std::string_view bytes) {
 
 void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> bytes) {
     Utf16Decoder in = Utf16Decoder::WithByteOrderMark(bytes);
-    std::u16string line;
-    line.reserve(kInitialLineCapacity);
+    LineBuffer line;
     std::size_t keyLength = kKeyOpen;
     Mode mode = Mode::None;
     char16_t code = 0;
@@ -111,7 +136,7 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
                 default:
                     break;  // stands for itself
             }
-            line += c;
+            line.Append(c);
             lineStart = false;
             mode = Mode::None;
             continue;
@@ -123,7 +148,7 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
             }
             code = static_cast<char16_t>((code << 4) | value);
             if (++digits == 4) {
-                line += code;
+                line.Append(code);
                 mode = Mode::None;
             }
             continue;
@@ -131,7 +156,7 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
         // A comment only where nothing of an entry has been read on the line yet: a line that
         // began with a separator or a \u escape keeps '#' and '!' as text, so the comment can
         // never swallow the line end and merge the next line into this entry.
-        if ((c == u'#' || c == u'!') && lineStart && line.empty() && keyLength == kKeyOpen) {
+        if ((c == u'#' || c == u'!') && lineStart && line.Empty() && keyLength == kKeyOpen) {
             while (in.Next(c) && c != u'\n' && c != u'\r') {
             }
             continue;
@@ -141,10 +166,10 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
             continue;
         }
         if (c == u'\n' || c == u'\r') {
-            if (!line.empty() || keyLength == 0) {
+            if (!line.Empty() || keyLength == 0) {
                 Store(properties, line, keyLength, false);
             }
-            line.clear();
+            line.Clear();
             keyLength = kKeyOpen;
             mode = Mode::None;
             lineStart = true;
@@ -152,13 +177,13 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
         }
         if (c == u'\\') {
             if (mode == Mode::KeyDone) {
-                keyLength = line.size();
+                keyLength = line.Size();
             }
             mode = Mode::Slash;
             continue;
         }
         if ((c == u':' || c == u'=') && keyLength == kKeyOpen) {
-            keyLength = line.size();
+            keyLength = line.Size();
             mode = Mode::None;
             continue;
         }
@@ -166,30 +191,30 @@ void PropertiesUtils::Load(TextTable& properties, std::span<const std::uint8_t> 
             if (mode == Mode::Continue) {
                 mode = Mode::Ignore;
             }
-            if (mode == Mode::Ignore || line.empty() || line.size() == keyLength) {
+            if (mode == Mode::Ignore || line.Empty() || line.Size() == keyLength) {
                 continue;
             }
             if (keyLength == kKeyOpen) {
                 mode = Mode::KeyDone;
                 continue;
             }
-            line += c;  // white space inside and at the end of the text stays
+            line.Append(c);  // white space inside and at the end of the text stays
             continue;
         }
         if (mode == Mode::Ignore || mode == Mode::Continue) {
             mode = Mode::None;
         } else if (mode == Mode::KeyDone) {
-            keyLength = line.size();
+            keyLength = line.Size();
             mode = Mode::None;
         }
-        line += c;
+        line.Append(c);
         lineStart = false;
     }
 
     if (mode == Mode::Unicode) {
         throw std::invalid_argument("Invalid Unicode sequence: expected format \\uxxxx");
     }
-    if (!line.empty() || keyLength == 0) {
+    if (!line.Empty() || keyLength == 0) {
         // A backslash as the very last character stands for U+0000.
         Store(properties, line, keyLength, mode == Mode::Slash);
     }

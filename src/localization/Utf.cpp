@@ -11,23 +11,6 @@ bool IsLowSurrogate(char32_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 }  // namespace
 
 ByteOrderMark DetectByteOrderMark(std::span<const std::uint8_t> b) {
@@ -204,19 +187,49 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
+    // Size first, then fill in place: no per-byte growth checks.
     const std::size_t n = text.size();
+    std::size_t bytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t u = text[i];
         if (u < 0x80) {
-            out += static_cast<char>(u);
+            bytes += 1;
+        } else if (u < 0x800) {
+            bytes += 2;
         } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-            AppendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+            bytes += 4;
             ++i;
-        } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-            AppendCodePoint(out, kReplacement);
         } else {
-            AppendCodePoint(out, u);
+            bytes += 3;  // the rest of the BMP, and U+FFFD for a lone surrogate
         }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + bytes);
+    char* p = out.data() + start;
+    auto put = [&p](char32_t byte) { *p++ = static_cast<char>(byte); };
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            put(c);
+            continue;
+        }
+        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            c = kReplacement;
+        }
+        if (c < 0x800) {
+            put(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+        }
+        put(0x80 | (c & 0x3F));
     }
 }
 
