@@ -6,11 +6,11 @@ namespace {
 // Larger indexes cannot name an argument and would only risk overflow.
 constexpr std::size_t kMaxIndex = 1000000;
 
-void AppendInteger(std::string& out, long long value, std::string_view spec) {
+void AppendInteger(std::string& out, long long value, std::string_view specifier) {
     std::size_t width = 0;
-    for (char c : spec) {
+    for (char c : specifier) {
         if (c != '0') {
-            throw FormatError("Unsupported format specifier: " + std::string(spec));
+            throw FormatError("Unsupported format specifier: " + std::string(specifier));
         }
         ++width;
     }
@@ -31,11 +31,11 @@ void AppendInteger(std::string& out, long long value, std::string_view spec) {
     out += digits;
 }
 
-void AppendArg(std::string& out, const TextFormat::Arg& arg, std::string_view spec) {
+void AppendArg(std::string& out, const TextFormat::Arg& arg, std::string_view specifier) {
     if (const auto* text = std::get_if<std::string>(&arg)) {
         out += *text;
     } else {
-        AppendInteger(out, std::get<long long>(arg), spec);
+        AppendInteger(out, std::get<long long>(arg), specifier);
     }
 }
 
@@ -78,13 +78,13 @@ std::string FormatImpl(std::string_view format, const Args& args, Append append)
             throw FormatError(
                 "Input string was not in a correct format: expected an index after '{'.");
         }
-        std::string_view spec;
+        std::string_view specifier;
         if (j < n && format[j] == ':') {
-            const std::size_t specStart = ++j;
+            const std::size_t specifierStart = ++j;
             while (j < n && format[j] != '}' && format[j] != '{') {
                 ++j;
             }
-            spec = format.substr(specStart, j - specStart);
+            specifier = format.substr(specifierStart, j - specifierStart);
         }
         if (j >= n || format[j] != '}') {
             throw FormatError("Input string was not in a correct format: unmatched '{'.");
@@ -93,7 +93,7 @@ std::string FormatImpl(std::string_view format, const Args& args, Append append)
             throw FormatError(
                 "Index (zero based) must be less than the size of the argument list.");
         }
-        append(out, args[index], spec);
+        append(out, args[index], specifier);
         i = j;
     }
     return out;
