@@ -52,8 +52,9 @@ void Execute(GameObject* object, const char* what, Call call) {
     }
     for (auto& handle : handlers) {
         Component* c = handle.Get();
-        if (c && c->IsActiveAndEnabled()) {
-            Engine::Guard(std::string(what) + " of " + TypeName(*c), [&] { call(*dynamic_cast<H*>(c)); });
+        auto* handler = dynamic_cast<H*>(c);
+        if (handler && c->IsActiveAndEnabled()) {
+            Engine::Guard(std::string(what) + " of " + TypeName(*c), [&] { call(*handler); });
         }
     }
 }
