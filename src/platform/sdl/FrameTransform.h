@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace platform::sdl {
+
+// Where the portrait frame of the camera lands in an output of any size: the largest 9:16
+// rectangle that fits, centred, with black bars around it. Maps world points to output pixels
+// and back, so drawing and input share one transform.
+class FrameTransform {
+public:
+    // The camera: 10 world units of height centred on (0, 0), 9:16 wide.
+    static constexpr float ViewHeightUnits = 10.0f;
+    static constexpr float ViewWidthUnits = ViewHeightUnits * 9.0f / 16.0f;
+    static constexpr int DefaultWidth = 540;
+    static constexpr int DefaultHeight = 960;
+
+    FrameTransform() : FrameTransform(DefaultWidth, DefaultHeight) {}
+    FrameTransform(int outputWidth, int outputHeight);
+
+    // The frame rectangle inside the output, in pixels.
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
+
+    // World (y up) to output pixels (y down) and back.
+    engine::Vec2 ToPixels(engine::Vec2 world) const;
+    engine::Vec2 ToWorld(engine::Vec2 pixels) const;
+
+private:
+    int x_ = 0;
+    int y_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    float pixelsPerUnit_ = 0.0f;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,204 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "platform/sdl/SdlSceneRenderer.h"
+
+namespace platform::sdl {
+namespace {
+// Finger ids are 64-bit; pointer ids of the engine are small ints, and 0 is the mouse.
+int PointerIdOfFinger(SDL_FingerID finger) {
+    return 1 + static_cast<int>(static_cast<Uint64>(finger) % 1000u);
+}
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
+    // Without this X11 loads Mesa for the window surface, at many times the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (headless_) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    const int width = options.width > 0 ? options.width : FrameTransform::DefaultWidth;
+    const int height = options.height > 0 ? options.height : FrameTransform::DefaultHeight;
+    if (headless_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    }
+    if (!renderer_) {
+        const std::string error = SDL_GetError();
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
+        if (surface_) {
+            SDL_FreeSurface(surface_);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create the SDL renderer: " + error);
+    }
+    scene_ = std::make_unique<SdlSceneRenderer>(renderer_);
+    if (!headless_) {
+        SDL_StartTextInput();
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    scene_.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+FrameTransform SdlBackend::Transform() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return FrameTransform(width, height);
+}
+
+engine::Vec2 SdlBackend::WindowToWorld(float x, float y) const {
+    // Window coordinates and output pixels differ on high-density displays.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (window_) {
+        int windowW = 0;
+        int windowH = 0;
+        int outputW = 0;
+        int outputH = 0;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+        if (windowW > 0 && windowH > 0) {
+            scaleX = static_cast<float>(outputW) / static_cast<float>(windowW);
+            scaleY = static_cast<float>(outputH) / static_cast<float>(windowH);
+        }
+    }
+    return Transform().ToWorld({x * scaleX, y * scaleY});
+}
+
+void SdlBackend::ResizeWindow(int width, int height) {
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+}
+
+void SdlBackend::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+    using engine::Input;
+    using engine::PointerPhase;
+    switch (event.type) {
+        case SDL_QUIT:
+            engine::Application::Quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events too; their mouse copies would tap twice.
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Input::QueuePointer(
+                    event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                    WindowToWorld(static_cast<float>(event.button.x),
+                                  static_cast<float>(event.button.y)),
+                    0);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+                break;
+            }
+            // Finger positions are fractions of the window.
+            int windowW = FrameTransform::DefaultWidth;
+            int windowH = FrameTransform::DefaultHeight;
+            if (window_) {
+                SDL_GetWindowSize(window_, &windowW, &windowH);
+            }
+            Input::QueuePointer(
+                event.type == SDL_FINGERDOWN ? PointerPhase::Down : PointerPhase::Up,
+                WindowToWorld(event.tfinger.x * static_cast<float>(windowW),
+                              event.tfinger.y * static_cast<float>(windowH)),
+                PointerIdOfFinger(event.tfinger.fingerId));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                if (event.type == SDL_KEYDOWN) {
+                    Input::PressKey(engine::Key::Escape);
+                } else {
+                    Input::ReleaseKey(engine::Key::Escape);
+                }
+            }
+            break;
+        case SDL_TEXTINPUT:
+            Input::AddText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::Render() {
+    if (engine::Engine::Exists()) {
+        scene_->Draw(engine::Engine::Current(), Transform());
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlBackend::Present() {
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngFile) {
+    const FrameTransform frame = Transform();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frame.Width(), frame.Height(), 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        return false;
+    }
+    const SDL_Rect area{frame.X(), frame.Y(), frame.Width(), frame.Height()};
+    bool saved = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                      shot->pitch) == 0;
+    // The frame is opaque whatever the views' alpha left behind.
+    if (saved) {
+        auto* pixels = static_cast<Uint8*>(shot->pixels);
+        for (int y = 0; y < shot->h; ++y) {
+            Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * shot->pitch;
+            for (int x = 0; x < shot->w; ++x) {
+                row[x * 4 + 3] = 255;
+            }
+        }
+        saved = IMG_SavePNG(shot, pngFile.c_str()) == 0;
+    }
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+}  // namespace platform::sdl

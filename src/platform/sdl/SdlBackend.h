@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Math.h"
+#include "platform/sdl/FrameTransform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace platform::sdl {
+
+class SdlSceneRenderer;
+
+// The SDL2 platform: a resizable portrait window with the frame letterboxed in it, drawn by
+// the software renderer; or, headless, the dummy video driver and a software renderer on a
+// surface of the frame size, with no display at all. Mouse and touch become pointer events,
+// Escape and the phone's back button the back key, closing the window a quit request.
+class SdlBackend final : public engine::Backend {
+public:
+    struct Options {
+        bool headless = false;
+        int width = FrameTransform::DefaultWidth;
+        int height = FrameTransform::DefaultHeight;
+        std::string title = "Picture Quiz";
+    };
+
+    // Throws std::runtime_error with SDL's reason when the video or the renderer does not start.
+    explicit SdlBackend(const Options& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollEvents() override;
+    void Render() override;
+    bool SaveScreenshot(const std::string& pngFile) override;
+    // Shows the drawn frame in the window (nothing to do headless).
+    void Present();
+
+    bool Headless() const { return headless_; }
+    // The frame's place in the current output size.
+    FrameTransform Transform() const;
+    // A point of the window (in window coordinates) in world units.
+    engine::Vec2 WindowToWorld(float x, float y) const;
+    // Resizes the window (headless: the surface keeps the frame size).
+    void ResizeWindow(int width, int height);
+
+private:
+    void HandleEvent(const SDL_Event& event);
+
+    bool headless_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlSceneRenderer> scene_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,54 @@
+#include "platform/sdl/SdlSystem.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace platform::sdl {
+
+std::string PreferredLanguageCode() {
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string code = locales[0].language ? locales[0].language : "";
+        SDL_free(locales);
+        if (!code.empty()) {
+            return code;
+        }
+    }
+    if (const char* lang = std::getenv("LANG"); lang && *lang) {
+        return lang;
+    }
+    return {};
+}
+
+std::filesystem::path ProgramDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        return {};
+    }
+    std::filesystem::path dir = base;
+    SDL_free(base);
+    return dir;
+}
+
+std::filesystem::path SdlPrefPath(const std::string& app) {
+    char* path = SDL_GetPrefPath("", app.c_str());
+    if (!path) {
+        return {};
+    }
+    std::filesystem::path dir = path;
+    SDL_free(path);
+    return dir;
+}
+
+void InstallUrlOpener() {
+    engine::Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            engine::Debug::Log("[Application] OpenURL failed : " + url + " : " + SDL_GetError());
+        }
+    });
+}
+
+}  // namespace platform::sdl

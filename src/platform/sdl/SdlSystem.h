@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform::sdl {
+
+// The first language the user prefers ("ru", "en_US", ...), from SDL's preferred locales,
+// else the LANG variable; empty when neither says.
+std::string PreferredLanguageCode();
+// The folder of the running program; empty when unknown.
+std::filesystem::path ProgramDir();
+// SDL's folder for the user's data of an app (created by SDL); empty when unknown.
+std::filesystem::path SdlPrefPath(const std::string& app);
+// Opens addresses through SDL_OpenURL (never through a shell).
+void InstallUrlOpener();
+
+}  // namespace platform::sdl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Ui.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform::sdl {
+
+// Text of text views as textures, with SDL_ttf. Each text is rendered white once per
+// (text, pixel size, bold, wrap width, alignment) and kept in a bounded LRU cache, so a static
+// text costs a lookup per frame; colours are applied as a colour modulation when drawing.
+class SdlTextRenderer {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    static constexpr std::size_t MaxTextures = 512;
+    static constexpr std::size_t MaxTextureBytes = 64u * 1024u * 1024u;
+
+    explicit SdlTextRenderer(SDL_Renderer* renderer);
+    ~SdlTextRenderer();
+    SdlTextRenderer(const SdlTextRenderer&) = delete;
+    SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
+
+    // The first *.ttf under the resources' fonts/ folder, else DejaVu Sans; empty when neither
+    // exists.
+    static std::filesystem::path FindFontFile();
+
+    // The texture of a text whose lines are `lineHeightPx` high, wrapped at `wrapWidthPx`
+    // (0: only at line breaks). None for an empty text or when no font opens.
+    const Texture* Get(const std::string& text, int lineHeightPx, bool bold, int wrapWidthPx,
+                       engine::TextAlignment alignment);
+
+    std::size_t CachedCount() const { return lru_.size(); }
+    void Clear();
+
+private:
+    struct Entry {
+        std::string key;
+        Texture texture;
+    };
+
+    TTF_Font* FontFor(int lineHeightPx, bool bold);
+    bool EnsureFontFile();
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path fontFile_;
+    bool ttfStarted_ = false;
+    bool fontSearched_ = false;
+    bool fontFailed_ = false;
+    float lineSkipPerPoint_ = 0.0f;  // the font's line height per point of size
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::size_t bytes_ = 0;
+    std::string keyScratch_;
+};
+
+}  // namespace platform::sdl

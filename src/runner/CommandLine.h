@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the game binary.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;   // empty: the user's data folder
+    std::string language;  // empty: the system's
+    std::optional<std::uint64_t> seed;
+    std::string script;     // empty: no script
+    std::string resources;  // empty: beside the binary, else the source tree's
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the arguments are good
+};
+
+// Parses the arguments after the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

@@ -1,0 +1,146 @@
+#include "runner/GameMain.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/DataDir.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/SqlitePreferenceStore.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlSystem.h"
+#include "runner/CommandLine.h"
+#include "runner/ScriptRunner.h"
+#include "scenes/Scenes.h"
+
+#ifndef PICQUIZ_RESOURCES_DIR
+#define PICQUIZ_RESOURCES_DIR "resources"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float MaxFrameSeconds = 0.1f;
+constexpr auto FramePeriod = std::chrono::microseconds(16'667);
+
+fs::path ResourcesRoot(const CommandLine& options) {
+    if (!options.resources.empty()) {
+        return options.resources;
+    }
+    // An installed game carries its resources beside the binary.
+    const fs::path beside = platform::sdl::ProgramDir() / "resources";
+    std::error_code ec;
+    if (!platform::sdl::ProgramDir().empty() && fs::is_directory(beside, ec)) {
+        return beside;
+    }
+    return PICQUIZ_RESOURCES_DIR;
+}
+
+// Everything the process-wide engine state holds is put back when the run ends, so the game
+// can run again in the same process (tests do).
+struct RunState {
+    std::unique_ptr<platform::sdl::SdlBackend> backend;
+    std::unique_ptr<engine::Engine> engine;
+    ~RunState() {
+        engine.reset();
+        // Closing the mixer after the clips are gone completes a recording of the disk driver.
+        engine::Audio::Install(nullptr);
+        engine::Sprites::ClearCache();
+        backend.reset();
+        engine::Prefs::Install(nullptr);
+        engine::Application::SetUrlOpener(nullptr);
+    }
+};
+
+void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine::Application::QuitRequested()) {
+        const auto frameStart = Clock::now();
+        backend.PollEvents();
+        const float elapsed = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        engine.Step(std::clamp(elapsed, 0.0f, MaxFrameSeconds));
+        backend.Render();
+        backend.Present();
+        std::this_thread::sleep_until(frameStart + FramePeriod);
+    }
+}
+}  // namespace
+
+int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        err << "picquiz: " << parsed.error << '\n' << UsageText();
+        return 2;
+    }
+    const CommandLine& options = parsed.options;
+    if (options.help) {
+        out << UsageText();
+        return 0;
+    }
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            err << "picquiz: cannot read the script '" << options.script << "'\n";
+            return 2;
+        }
+    }
+
+    RunState run;
+    try {
+        engine::Application::ClearQuit();
+        engine::Resources::SetRoot(ResourcesRoot(options));
+        platform::sdl::InstallImageDecoder();
+        if (options.seed) {
+            engine::Random::Seed(*options.seed);
+        }
+        // The saved progress opens first: a store that cannot open stops the game before
+        // anything is shown, and the file is left as it is.
+        const fs::path dataDir =
+            options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
+        engine::Prefs::Install(
+            engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+
+        // Headless runs are silent unless a driver is asked for (the disk driver records).
+        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+            platform::sdl::InstallAudio();
+        }
+        run.backend =
+            std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
+                options.headless, platform::sdl::FrameTransform::DefaultWidth,
+                platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        platform::sdl::InstallUrlOpener();
+        const std::string language =
+            options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
+        engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));
+
+        run.engine = std::make_unique<engine::Engine>();
+        RegisterScenes(*run.engine);
+        run.engine->LoadSceneNow("MainMenu");
+    } catch (const std::exception& e) {
+        err << "picquiz: " << e.what() << '\n';
+        return 1;
+    }
+
+    if (script.is_open()) {
+        return RunScript(*run.engine, run.backend.get(), script, out, err);
+    }
+    RunWindowLoop(*run.engine, *run.backend);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+
+// Plays a command script over a started engine, one command a line:
+//   frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | quit
+// Blank lines are skipped; '#' at the start of a line or after a blank starts a comment (so
+// NAME#K stays an object path). `dump` writes one JSON line to `out`. A bad line stops the
+// script with "picquiz: script line N: <what>" on `err` and status 2; otherwise the status is 0.
+class ScriptRunner {
+public:
+    static constexpr float FixedStep = 1.0f / 60.0f;
+    // How long a letter's flight from the pool to its slot may take.
+    static constexpr float LetterFlightSeconds = 0.2f;
+
+    // `backend` draws screenshots and polls events; none: frames only, no screenshots.
+    ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step = FixedStep);
+
+    int Run(std::istream& script, std::ostream& out, std::ostream& err);
+
+private:
+    // Runs one command; on failure returns false and says why in `error`.
+    bool Execute(const std::string& command, const std::string& argument, std::ostream& out,
+                 std::string& error);
+    void Frames(long count);
+    void Wait(double seconds);
+    bool Tap(const std::string& path, std::string& error);
+    bool Type(const std::string& letters, std::string& error);
+
+    engine::Engine& engine_;
+    engine::Backend* backend_;
+    float step_;
+    bool quit_ = false;
+};
+
+// The same as ScriptRunner(engine, backend).Run(script, out, err).
+int RunScript(engine::Engine& engine, engine::Backend* backend, std::istream& script,
+              std::ostream& out, std::ostream& err);
