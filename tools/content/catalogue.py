@@ -152,7 +152,8 @@ DROPPED = {
     "eyes_ghost",  # two dots on a pale band: could be any face
     "eyes_hamster",  # two eyes on yellow: any small yellow animal
     "eyes_octopus",  # two dots on purple: any purple creature
-    "missing_horn",  # without its horn the unicorn reads as a horse, so nothing seems missing
+    "missing_horn",
+    "missing_screen",  # a TV without its screen looks like a TV that is switched off  # without its horn the unicorn reads as a horse, so nothing seems missing
 }
 
 TYPE_OF = {"shadow": "Shadow", "eyes": "Eyes", "face": "Face", "missing": "Missing",
