@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -160,10 +161,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
     // Nothing is written before the file has proved to be an intact store of ours (or empty).
     const auto check = Rows(db.get(), file, "PRAGMA main.quick_check(1)");
     if (check.empty() || check[0].empty() || check[0][0] != "ok") {
-        Refuse(file,
-               "the database is damaged (" +
-                   (check.empty() || check[0].empty() ? std::string("no result") : check[0][0]) +
-                   ")");
+        std::string detail = check.empty() || check[0].empty() ? "no result" : check[0][0];
+        std::replace(detail.begin(), detail.end(), '\n', ' ');
+        Refuse(file, "the database is damaged (" + detail + ")");
     }
     const auto objects = Rows(db.get(), file,
                               "SELECT type, name FROM main.sqlite_schema "

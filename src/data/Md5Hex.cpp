@@ -1,0 +1,26 @@
+#include "data/Md5Hex.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <stdexcept>
+
+std::string Md5Hex(std::string_view text) {
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                          &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(context.get(), text.data(), text.size()) != 1 ||
+        EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 16) {
+        throw std::runtime_error("[Md5Hex] MD5 digest is not available");
+    }
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * length);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(Digits[digest[i] >> 4]);
+        hex.push_back(Digits[digest[i] & 0x0f]);
+    }
+    return hex;
+}

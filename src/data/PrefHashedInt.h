@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/HashedInt.h"
+
+// A hashed integer that lives in the preference store under PrefName. The preference name is
+// part of the hash, so a pair copied from one name to another fails its check.
+class PrefHashedInt : public HashedInt {
+public:
+    // Called with the object after every write of its value; an empty handler is skipped.
+    using ValueChangedHandler = std::function<void(PrefHashedInt& prefHashedInt)>;
+
+    PrefHashedInt(std::int32_t value, std::string hash, std::string defVal, std::string prefName,
+                  ValueChangedHandler valueChangedDelegate);
+
+    void SetValue(std::int32_t value) override;
+    const std::string& PrefName() const { return _prefName; }
+
+protected:
+    using HashedInt::CalcHash;
+    std::string CalcHash(std::int32_t value) const override;
+
+private:
+    std::string _prefName;
+    ValueChangedHandler _valueChangedDelegate;
+};

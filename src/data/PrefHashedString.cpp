@@ -1,0 +1,16 @@
+#include "data/PrefHashedString.h"
+
+#include <utility>
+
+PrefHashedString::PrefHashedString(std::string value, std::string hash, std::string defVal,
+                                   std::string prefName, ValueChangedHandler valueChangedDelegate)
+    : HashedString(std::move(value), std::move(hash), std::move(defVal)),
+      _prefName(std::move(prefName)),
+      _valueChangedDelegate(std::move(valueChangedDelegate)) {}
+
+void PrefHashedString::SetValue(std::string value) {
+    HashedString::SetValue(std::move(value));
+    if (_valueChangedDelegate) {
+        _valueChangedDelegate(*this);
+    }
+}

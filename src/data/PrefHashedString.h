@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/HashedString.h"
+
+// A hashed text that lives in the preference store under PrefName. Its hash is the text's own.
+class PrefHashedString : public HashedString {
+public:
+    // Called with the object after every write of its value; an empty handler is skipped.
+    using ValueChangedHandler = std::function<void(PrefHashedString& prefHashedString)>;
+
+    PrefHashedString(std::string value, std::string hash, std::string defVal, std::string prefName,
+                     ValueChangedHandler valueChangedDelegate);
+
+    void SetValue(std::string value) override;
+    const std::string& PrefName() const { return _prefName; }
+
+private:
+    std::string _prefName;
+    ValueChangedHandler _valueChangedDelegate;
+};

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "data/PrefHashedValContainer.h"
+#include "data/PrefsHelper.h"
+#include "data/SnapshotFormatError.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SqlitePreferenceStore.h"
+
+namespace {
+constexpr const char* Money150 = "bc808c7bc70ec2a975467fbc28ea97d4";  // "money" + salt + "150"
+
+class PrefHashedValContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto store = std::make_unique<engine::MemoryPreferenceStore>();
+        store_ = store.get();
+        engine::Prefs::Install(std::move(store));
+        PrefHashedValContainer::ResetForTests();
+    }
+    void TearDown() override {
+        PrefHashedValContainer::ResetForTests();
+        engine::Prefs::Install(nullptr);
+    }
+
+    engine::MemoryPreferenceStore* store_ = nullptr;
+};
+
+std::string FreshSnapshot() {
+    std::string text = "{\"hashedInts\":[";
+    const char* names[] = {"hints_RandomLetter",    "active_hints_RandomLetter",
+                           "hints_FirstAndLast",    "active_hints_FirstAndLast",
+                           "hints_RemoveRedundant", "active_hints_RemoveRedundant",
+                           "last_question",         "money"};
+    for (const char* name : names) {
+        text += std::string(text.back() == '[' ? "" : ",") + "{\"prefName\":\"" + name +
+                "\",\"value\":0,\"hash\":\"\"}";
+    }
+    return text + "],\"hashedStrings\":[]}";
+}
+
+TEST_F(PrefHashedValContainerTest, OneSharedObjectPerNameWrittenThroughAtOnce) {
+    const auto money = PrefHashedValContainer::GetInt("money");
+    EXPECT_EQ(money->Value(), 0);
+    EXPECT_TRUE(store_->Values().empty());  // reading writes nothing
+
+    const auto again = PrefHashedValContainer::GetInt("money");
+    EXPECT_EQ(again, money);
+    again->SetValue(150);
+    EXPECT_EQ(money->Value(), 150);
+    EXPECT_EQ(store_->GetInt("money_v", -1), 150);
+    EXPECT_EQ(store_->GetString("money_h", ""), Money150);
+    EXPECT_EQ(store_->SaveCount(), 2);
+
+    const auto text = PrefHashedValContainer::GetString("nick");
+    text->SetValue("hello");
+    EXPECT_EQ(store_->GetString("nick_v", ""), "hello");
+    EXPECT_EQ(store_->GetString("nick_h", ""), "5d41402abc4b2a76b9719d911017c592");
+    EXPECT_EQ(PrefHashedValContainer::GetString("nick"), text);
+}
+
+TEST_F(PrefHashedValContainerTest, StoredPairsLoadUncheckedAndFailOnFirstRead) {
+    store_->SetInt("money_v", 150);  // no hash
+    store_->SetInt("last_question_v", 150);
+    store_->SetString("last_question_h", Money150);  // money's pair under another name
+    for (const char* name : {"money", "last_question"}) {
+        const auto value = PrefHashedValContainer::GetInt(name);
+        EXPECT_THROW(value->Value(), std::runtime_error) << name;
+        EXPECT_EQ(value->Value(), 0);
+    }
+    // The store keeps the rejected pair until the next write.
+    EXPECT_EQ(store_->GetInt("money_v", -1), 150);
+    EXPECT_EQ(store_->GetString("last_question_h", ""), Money150);
+    PrefHashedValContainer::GetInt("money")->SetValue(3);
+    EXPECT_EQ(store_->GetInt("money_v", -1), 3);
+
+    // A pair written by the game itself loads fine in a later run.
+    store_->SetInt("money_v", 150);
+    store_->SetString("money_h", Money150);
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
+}
+
+TEST_F(PrefHashedValContainerTest, ResetZeroesProgressAndKeepsEverythingElse) {
+    store_->SetInt("hints_RandomLetter_v", 4);
+    store_->SetString("locale", "ru");
+    store_->SetInt("music_enabled", 0);
+    store_->SetInt("rated", 1);
+    store_->SetString("open_word_time", "123");
+    PrefHashedValContainer::GetInt("money")->SetValue(150);
+    PrefHashedValContainer::GetInt("last_question")->SetValue(12);
+    PrefHashedValContainer::GetInt("active_hints_FirstAndLast")->SetValue(2);
+
+    PrefHashedValContainer::Reset();
+
+    for (const char* name : {"money", "last_question", "active_hints_RandomLetter",
+                             "active_hints_FirstAndLast", "active_hints_RemoveRedundant"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store_->GetInt(std::string(name) + "_v", -1), 0);
+        EXPECT_EQ(store_->GetString(std::string(name) + "_h", "").size(), 32u);
+    }
+    EXPECT_EQ(store_->GetInt("hints_RandomLetter_v", 0), 4);
+    EXPECT_FALSE(store_->HasKey("hints_FirstAndLast_v"));
+    EXPECT_EQ(store_->GetString("locale", ""), "ru");
+    EXPECT_EQ(store_->GetInt("music_enabled", -1), 0);
+    EXPECT_EQ(store_->GetInt("rated", -1), 1);
+    EXPECT_EQ(store_->GetString("open_word_time", ""), "123");
+}
+
+TEST_F(PrefHashedValContainerTest, ExportOfAFreshStoreHoldsEightZerosInOrder) {
+    EXPECT_EQ(PrefHashedValContainer::ToJsonString(), FreshSnapshot());
+    EXPECT_TRUE(store_->Values().empty());
+}
+
+TEST_F(PrefHashedValContainerTest, ExportCarriesHashesAndStopsAtATamperedValue) {
+    PrefHashedValContainer::GetInt("money")->SetValue(150);
+    const auto snapshot = nlohmann::json::parse(PrefHashedValContainer::ToJsonString());
+    EXPECT_EQ(snapshot["hashedInts"][7],
+              (nlohmann::json{{"prefName", "money"}, {"value", 150}, {"hash", Money150}}));
+
+    store_->SetInt("last_question_v", 5);
+    PrefHashedValContainer::ResetForTests();
+    try {
+        PrefHashedValContainer::ToJsonString();
+        ADD_FAILURE() << "exported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Hash value corrupted.");
+    }
+}
+
+TEST_F(PrefHashedValContainerTest, ImportReplacesObjectsWithoutCheckingOrWriting) {
+    const auto before = PrefHashedValContainer::GetInt("money");
+    before->SetValue(7);
+    const auto storeBefore = store_->Values();
+
+    PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"money","value":999,"hash":"0123456789abcdef0123456789abcdef"},)"
+        R"({"prefName":"unknown_name","value":5,"hash":"x","extra":true}],)"
+        R"("hashedStrings":[{"prefName":"nick","value":"hello","hash":"5d41402abc4b2a76b9719d911017c592"}],)"
+        R"("timeTicks":638000000000000000})");
+    EXPECT_EQ(store_->Values(), storeBefore);
+
+    const auto money = PrefHashedValContainer::GetInt("money");
+    EXPECT_NE(money, before);
+    EXPECT_EQ(before->Value(), 7);  // old holders keep their object
+    EXPECT_THROW(money->Value(), std::runtime_error);
+    EXPECT_EQ(money->Value(), 0);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("unknown_name")->Hash(), "x");
+    EXPECT_EQ(PrefHashedValContainer::GetString("nick")->Value(), "hello");
+
+    // An imported object saves to the same store keys when next written.
+    money->SetValue(150);
+    EXPECT_EQ(store_->GetInt("money_v", -1), 150);
+    EXPECT_EQ(store_->GetString("money_h", ""), Money150);
+}
+
+TEST_F(PrefHashedValContainerTest, ExportThenImportRestoresValuesAndHashes) {
+    PrefHashedValContainer::GetInt("money")->SetValue(150);
+    PrefHashedValContainer::GetInt("last_question")->SetValue(3);
+    const std::string exported = PrefHashedValContainer::ToJsonString();
+    PrefHashedValContainer::GetInt("money")->SetValue(1);
+
+    PrefHashedValContainer::FromJsonString(exported);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
+    EXPECT_EQ(store_->GetInt("money_v", -1), 1);  // the store waits for the next write
+    EXPECT_EQ(PrefHashedValContainer::ToJsonString(), exported);
+}
+
+TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
+    const std::string good = R"({"prefName":"money","value":999,"hash":"h"})";
+    const char* bad[] = {
+        "",
+        "not json",
+        "[]",
+        R"({"hashedInts":[]})",
+        R"({"hashedStrings":[]})",
+        R"({"hashedInts":{},"hashedStrings":[]})",
+        R"({"hashedInts":[1],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","value":"5","hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","value":5.5,"hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","value":2147483648,"hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","value":-2147483649,"hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":7,"value":5,"hash":""}],"hashedStrings":[]})",
+        R"({"hashedInts":[{"prefName":"a","value":5,"hash":null}],"hashedStrings":[]})",
+        R"({"hashedInts":[],"hashedStrings":[{"prefName":"s","value":5,"hash":""}]})",
+    };
+    PrefHashedValContainer::GetInt("money")->SetValue(150);
+    const auto money = PrefHashedValContainer::GetInt("money");
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        // Where the text has a non-empty "hashedInts", a valid element goes first: it must
+        // not get in when a later part fails.
+        std::string withGood = text;
+        const auto at = withGood.find("\"hashedInts\":[");
+        if (at != std::string::npos && withGood.find("[]", at) != at + 13) {
+            withGood.insert(at + 14, good + ",");
+        }
+        EXPECT_THROW(PrefHashedValContainer::FromJsonString(withGood), SnapshotFormatError);
+        EXPECT_EQ(PrefHashedValContainer::GetInt("money"), money);
+        EXPECT_EQ(money->Value(), 150);
+    }
+    EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"a","value":-2147483648,"hash":""},)"
+        R"({"prefName":"b","value":2147483647,"hash":""}],"hashedStrings":[]})"));
+}
+
+TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pq_registry_" + std::to_string(getpid()));
+    const auto file = dir / "prefs.sqlite3";
+    std::filesystem::remove_all(dir);
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::GetInt("money")->SetValue(150);
+
+    // The next run: a new store object, an empty registry.
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
+    engine::Prefs::Install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {
+    PrefsHelper::SetBool("music_enabled", false);
+    EXPECT_FALSE(PrefsHelper::GetBool("music_enabled", true));
+    store_->SetInt("music_enabled", 5);
+    EXPECT_TRUE(PrefsHelper::GetBool("music_enabled", false));
+    EXPECT_TRUE(PrefsHelper::GetBool("sound_enabled", true));
+    EXPECT_EQ(store_->GetInt("music_enabled", -1), 5);
+
+    EXPECT_EQ(PrefsHelper::GetTime("open_word_time"), 0);
+    PrefsHelper::SetTime("open_word_time", 638'400'000'000'000'123);
+    EXPECT_EQ(store_->GetString("open_word_time", ""), "638400000000000123");
+    EXPECT_EQ(PrefsHelper::GetTime("open_word_time"), 638'400'000'000'000'123);
+    PrefsHelper::SetTime("open_word_time", -5);
+    EXPECT_EQ(PrefsHelper::GetTime("open_word_time"), -5);
+    store_->SetString("open_word_time", "12:00");
+    EXPECT_THROW(PrefsHelper::GetTime("open_word_time"), std::invalid_argument);
+
+    const int saves = store_->SaveCount();
+    PrefsHelper::SetString("locale", "ru");
+    PrefsHelper::SetInt("rated", 1);
+    EXPECT_EQ(store_->SaveCount(), saves + 2);
+    EXPECT_EQ(PrefsHelper::GetString("locale", ""), "ru");
+    EXPECT_EQ(PrefsHelper::GetInt("rated", 0), 1);
+}
+}  // namespace
