@@ -58,12 +58,15 @@ def render(mid, wav, gain=0.6):
 
 
 def sox(*args):
-    subprocess.run(["sox", *args], check=True)
+    # No dither: it is random, and the output should not change from run to run.
+    subprocess.run(["sox", "-D", *args], check=True)
 
 
 def encode(wav, name, quality=3):
-    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", os.path.join(OUT, name + ".ogg"), wav],
-                   check=True)
+    # A fixed stream serial keeps the output the same from run to run.
+    serial = str(sum(name.encode()) * 7919)
+    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", serial, "-o",
+                    os.path.join(OUT, name + ".ogg"), wav], check=True)
 
 
 # Pitches
