@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+// A broadcast callback that knows what it calls: a target object and a method, so that two
+// callbacks made separately for the same object and method compare equal and a listener can
+// remove itself with a freshly made one.
+class OnBroadcast {
+public:
+    template <class T>
+    OnBroadcast(T* target, void (T::*method)())
+        : target_(target),
+          methodType_(typeid(method)),
+          method_(std::make_shared<const decltype(method)>(method)),
+          sameMethod_(&SameMethod<decltype(method)>),
+          call_([target, method] { (target->*method)(); }) {}
+
+    // A free function; its address is its identity.
+    explicit OnBroadcast(void (*function)())
+        : methodType_(typeid(function)),
+          method_(std::make_shared<const decltype(function)>(function)),
+          sameMethod_(&SameMethod<decltype(function)>),
+          call_(function) {}
+
+    void operator()() const { call_(); }
+
+    friend bool operator==(const OnBroadcast& a, const OnBroadcast& b) {
+        return a.target_ == b.target_ && a.methodType_ == b.methodType_ &&
+               a.sameMethod_(a.method_.get(), b.method_.get());
+    }
+
+private:
+    template <class M>
+    static bool SameMethod(const void* a, const void* b) {
+        return *static_cast<const M*>(a) == *static_cast<const M*>(b);
+    }
+
+    const void* target_ = nullptr;
+    std::type_index methodType_;
+    std::shared_ptr<const void> method_;
+    bool (*sameMethod_)(const void*, const void*);
+    std::function<void()> call_;
+};
+
+// Named broadcasts between components that do not know each other, e.g. "DataUpdated" after
+// saved data changed. Main thread only.
+class Messenger {
+public:
+    static void AddListener(const std::string& eventType, OnBroadcast callback);
+    // Removes the last callback equal to `callback`. Throws std::out_of_range when the name has
+    // no listeners at all.
+    static void RemoveListener(const std::string& eventType, const OnBroadcast& callback);
+    // Calls the name's callbacks in the order they were added, as listed when the broadcast
+    // starts. A failing callback ends the broadcast and its error reaches the caller.
+    static void Broadcast(const std::string& eventType);
+
+    static bool HasListeners(const std::string& eventType);
+    static std::size_t ListenerCount(const std::string& eventType);
+    // Empties the table; for tests.
+    static void Reset();
+
+private:
+    static std::map<std::string, std::vector<OnBroadcast>>& EventTable();
+};

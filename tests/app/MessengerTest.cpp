@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Messenger.h"
+
+namespace {
+
+struct Listener {
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void OnData() { calls->push_back(name); }
+    void OnOther() { calls->push_back(name + ".other"); }
+};
+
+class MessengerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Messenger::Reset(); }
+    void TearDown() override { Messenger::Reset(); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(MessengerTest, BroadcastWithoutListenersDoesNothing) {
+    EXPECT_NO_THROW(Messenger::Broadcast("DataUpdated"));
+    EXPECT_FALSE(Messenger::HasListeners("DataUpdated"));
+}
+
+TEST_F(MessengerTest, CallsInOrderOfAdditionAndOncePerAddition) {
+    Listener a{&calls, "a"};
+    Listener b{&calls, "b"};
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::AddListener("DataUpdated", {&b, &Listener::OnData});
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::AddListener("Other", {&b, &Listener::OnOther});
+
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+
+    calls.clear();
+    Messenger::RemoveListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(MessengerTest, CallbacksOfSameTargetAndMethodAreEqual) {
+    Listener a{&calls, "a"};
+    Listener b{&calls, "b"};
+    const OnBroadcast first(&a, &Listener::OnData);
+    EXPECT_EQ(first, OnBroadcast(&a, &Listener::OnData));
+    EXPECT_FALSE(first == OnBroadcast(&b, &Listener::OnData));
+    EXPECT_FALSE(first == OnBroadcast(&a, &Listener::OnOther));
+}
+
+TEST_F(MessengerTest, RemovesTheLastEqualOneAndDropsTheEmptyName) {
+    Listener a{&calls, "a"};
+    Listener b{&calls, "b"};
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::AddListener("DataUpdated", {&b, &Listener::OnData});
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+
+    Messenger::RemoveListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));  // the earlier "a" stayed in front
+
+    // Nothing equal: nothing removed, no error.
+    Messenger::RemoveListener("DataUpdated", {&a, &Listener::OnOther});
+    EXPECT_EQ(Messenger::ListenerCount("DataUpdated"), 2u);
+
+    Messenger::RemoveListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::RemoveListener("DataUpdated", {&b, &Listener::OnData});
+    EXPECT_FALSE(Messenger::HasListeners("DataUpdated"));
+    EXPECT_THROW(Messenger::RemoveListener("DataUpdated", {&b, &Listener::OnData}),
+                 std::out_of_range);
+    EXPECT_FALSE(Messenger::HasListeners("DataUpdated"));
+}
+
+TEST_F(MessengerTest, NamesCompareExactly) {
+    Listener a{&calls, "a"};
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::Broadcast("dataupdated");
+    Messenger::Broadcast("DataUpdated ");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_THROW(Messenger::RemoveListener("dataupdated", {&a, &Listener::OnData}),
+                 std::out_of_range);
+}
+
+// Listeners that change the table while a broadcast runs.
+struct SelfEditing {
+    std::vector<std::string>* calls = nullptr;
+    Listener* late = nullptr;
+    void RemoveSelfAndAddLate() {
+        calls->push_back("editor");
+        Messenger::RemoveListener("DataUpdated", {this, &SelfEditing::RemoveSelfAndAddLate});
+        Messenger::AddListener("DataUpdated", {late, &Listener::OnData});
+    }
+};
+
+TEST_F(MessengerTest, ChangesDuringBroadcastCountFromTheNextOne) {
+    Listener late{&calls, "late"};
+    Listener b{&calls, "b"};
+    SelfEditing editor{&calls, &late};
+    Messenger::AddListener("DataUpdated", {&editor, &SelfEditing::RemoveSelfAndAddLate});
+    Messenger::AddListener("DataUpdated", {&b, &Listener::OnData});
+
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(calls, (std::vector<std::string>{"editor", "b"}));
+
+    calls.clear();
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "late"}));
+}
+
+struct Failing {
+    void Fail() { throw std::runtime_error("listener failed"); }
+};
+
+TEST_F(MessengerTest, FailingCallbackEndsBroadcastAndReachesTheBroadcaster) {
+    Listener a{&calls, "a"};
+    Listener b{&calls, "b"};
+    Failing failing;
+    Messenger::AddListener("DataUpdated", {&a, &Listener::OnData});
+    Messenger::AddListener("DataUpdated", {&failing, &Failing::Fail});
+    Messenger::AddListener("DataUpdated", {&b, &Listener::OnData});
+
+    EXPECT_THROW(Messenger::Broadcast("DataUpdated"), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Messenger::ListenerCount("DataUpdated"), 3u);
+}
+
+}  // namespace
