@@ -93,6 +93,10 @@ engine::Vec2 SdlBackend::WindowToWorld(float x, float y) const {
     return Transform().ToWorld({x * scaleX, y * scaleY});
 }
 
+std::size_t SdlBackend::CachedTextCount() const {
+    return scene_->Text().CachedCount();
+}
+
 void SdlBackend::ResizeWindow(int width, int height) {
     if (window_) {
         SDL_SetWindowSize(window_, width, height);

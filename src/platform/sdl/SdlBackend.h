@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ public:
     FrameTransform Transform() const;
     // A point of the window (in window coordinates) in world units.
     engine::Vec2 WindowToWorld(float x, float y) const;
+    // Text textures kept for the next frames.
+    std::size_t CachedTextCount() const;
     // Resizes the window (headless: the surface keeps the frame size).
     void ResizeWindow(int width, int height);
 

@@ -28,7 +28,7 @@ public:
     void Draw(const engine::Engine& engine, const FrameTransform& frame);
 
     std::size_t CachedImageCount() const { return images_.size(); }
-    SdlTextRenderer& Text() { return text_; }
+    const SdlTextRenderer& Text() const { return text_; }
 
 private:
     struct ImageTexture {

@@ -1,0 +1,231 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Ui.h"
+#include "platform/sdl/FrameTransform.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "support/EngineHarness.h"
+
+namespace {
+namespace fs = std::filesystem;
+using platform::sdl::FrameTransform;
+using platform::sdl::SdlBackend;
+
+TEST(FrameTransformTest, LetterboxesTheFrameAndMapsBothWays) {
+    struct Case {
+        int width, height;
+        int x, y, w, h;
+    };
+    const std::vector<Case> cases = {
+        {540, 960, 0, 0, 540, 960},      // the frame itself: 96 px a unit
+        {1080, 960, 270, 0, 540, 960},   // too wide: bars left and right
+        {540, 1200, 0, 120, 540, 960},   // too tall: bars above and below
+        {1080, 1920, 0, 0, 1080, 1920},  // twice the size
+        {301, 100, 122, 0, 56, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const FrameTransform frame(c.width, c.height);
+        EXPECT_EQ(frame.X(), c.x);
+        EXPECT_EQ(frame.Y(), c.y);
+        EXPECT_EQ(frame.Width(), c.w);
+        EXPECT_EQ(frame.Height(), c.h);
+        EXPECT_FLOAT_EQ(frame.PixelsPerUnit(), static_cast<float>(c.h) / 10.0f);
+        // The frame's corners are the camera's corners.
+        const engine::Vec2 topLeft =
+            frame.ToWorld({static_cast<float>(c.x), static_cast<float>(c.y)});
+        EXPECT_NEAR(topLeft.x,
+                    -5.625f / 2 * static_cast<float>(c.w) * 16 / 9 / static_cast<float>(c.h),
+                    1e-4f);
+        EXPECT_NEAR(topLeft.y, 5.0f, 1e-4f);
+        const engine::Vec2 back = frame.ToWorld(frame.ToPixels({1.25f, -3.5f}));
+        EXPECT_NEAR(back.x, 1.25f, 1e-4f);
+        EXPECT_NEAR(back.y, -3.5f, 1e-4f);
+    }
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInput) {
+    testing_support::EngineHarness harness;
+    SdlBackend backend(SdlBackend::Options{false, 540, 960, "test"});  // the dummy driver's window
+    backend.ResizeWindow(1080, 960);
+    backend.PollEvents();
+    engine::Input::Reset();
+    ASSERT_EQ(backend.Transform().X(), 270);
+
+    // 96 px a unit, the frame's centre at (540, 480).
+    PushMouse(SDL_MOUSEBUTTONDOWN, 540 + 96, 480 + 192);
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 0);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    backend.PollEvents();
+    const auto pointers = engine::Input::TakePointerEvents();
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[0].phase, engine::PointerPhase::Down);
+    EXPECT_NEAR(pointers[0].position.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(pointers[0].position.y, -2.0f, 1e-3f);
+    EXPECT_EQ(pointers[1].phase, engine::PointerPhase::Up);
+    EXPECT_NEAR(pointers[1].position.x, -5.625f / 2, 1e-3f);
+    EXPECT_NEAR(pointers[1].position.y, 5.0f, 1e-3f);
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::Escape));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    backend.PollEvents();
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    engine::Application::ClearQuit();
+}
+
+// Renders a scene headless and reads the screenshot back.
+class SdlRenderTest : public ::testing::Test {
+protected:
+    SdlRenderTest() : backend_(SdlBackend::Options{true}) {
+        file_ = fs::temp_directory_path() / ("picquiz-render-" + std::to_string(getpid()) + ".png");
+    }
+    ~SdlRenderTest() override { fs::remove(file_); }
+
+    void Load(engine::Engine::SceneBuilder builder) {
+        harness_.Engine().RegisterScene("Test", std::move(builder));
+        harness_.Engine().LoadSceneNow("Test");
+        harness_.Frames(1);
+    }
+    engine::Image Shot() {
+        backend_.Render();
+        EXPECT_TRUE(backend_.SaveScreenshot(file_.string()));
+        std::ifstream in(file_, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        auto image = platform::sdl::DecodeImage(bytes);
+        return image ? *image : engine::Image{};
+    }
+    static std::vector<int> At(const engine::Image& image, engine::Vec2 world) {
+        const engine::Vec2 p = FrameTransform().ToPixels(world);
+        const auto index = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(p.x)) *
+                           4;
+        return {image.rgba.at(index), image.rgba.at(index + 1), image.rgba.at(index + 2)};
+    }
+
+    testing_support::EngineHarness harness_;
+    SdlBackend backend_;
+    fs::path file_;
+};
+
+engine::GameObject& Box(const std::string& name, engine::Vec3 at, engine::Color color,
+                        engine::GameObject* parent = nullptr) {
+    engine::GameObject& box = engine::CreateObject(name, parent);
+    box.SetLocalPosition(at);
+    box.SetSize(1.0f, 1.0f);
+    box.AddComponent<engine::ImageView>().SetColor(color);
+    return box;
+}
+
+TEST_F(SdlRenderTest, DrawsInHierarchyOrderDimsDisabledButtonsAndHidesZeroScales) {
+    Load([](engine::Scene&) {
+        Box("red", {-1.5f, 2.0f, 0}, {1, 0, 0, 1});
+        Box("blueOnTop", {-1.0f, 2.0f, 0}, {0, 0, 1, 1});  // overlaps red's right half
+        Box("disabled", {1.5f, 2.0f, 0}, {1, 1, 1, 1})
+            .AddComponent<engine::Button>()
+            .SetInteractable(false);
+        Box("hidden", {-1.5f, -2.0f, 0}, {1, 1, 1, 1}).SetLocalScale({0, 0, 1});
+        Box("mirrored", {1.5f, -2.0f, 0}, {1, 1, 1, 1}).SetLocalScale({-1, 1, 1});
+        auto& sprite = engine::CreateObject("sprite").AddComponent<engine::SpriteView>();
+        sprite.SetSprite(engine::Sprites::Solid(100, 50, 0x00FF00FFu, "green"));  // 1 x 0.5 units
+        sprite.gameObject().SetLocalPosition({0.0f, -4.0f, 0});
+        sprite.gameObject().SetLocalScale({2.0f, 1.0f, 1.0f});
+    });
+    const engine::Image shot = Shot();
+    ASSERT_EQ(shot.width, 540);
+    EXPECT_EQ(At(shot, {-1.8f, 2.0f}), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(At(shot, {-1.2f, 2.0f}), (std::vector<int>{0, 0, 255}));
+    // White at 0.6 grey and 0.6 alpha over black.
+    const auto dim = At(shot, {1.5f, 2.0f});
+    EXPECT_NEAR(dim[0], 92, 3);
+    EXPECT_EQ(dim[0], dim[2]);
+    EXPECT_EQ(At(shot, {-1.5f, -2.0f}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(At(shot, {1.5f, -2.0f}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(At(shot, {0.9f, -4.0f}), (std::vector<int>{0, 255, 0}))
+        << "two units wide with its scale";
+    EXPECT_EQ(At(shot, {1.1f, -4.0f}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(At(shot, {0.0f, -4.3f}), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(SdlRenderTest, ImagesMultiplyTheirColourAndKeepTheirAspectWhenAsked) {
+    Load([](engine::Scene&) {
+        auto& tinted = Box("tinted", {-1.5f, 0, 0}, {1.0f, 0.5f, 0.0f, 1.0f});
+        tinted.GetComponent<engine::ImageView>()->SetSprite(
+            engine::Sprites::Solid(4, 4, 0xFFFFFFFFu, "white"));
+        auto& wide = Box("wide", {1.5f, 0, 0}, {1, 1, 1, 1});
+        wide.SetSize(2.0f, 2.0f);
+        auto* view = wide.GetComponent<engine::ImageView>();
+        view->SetSprite(engine::Sprites::Solid(200, 100, 0xFFFFFFFFu, "wide"));
+        view->SetPreserveAspect(true);
+    });
+    const engine::Image shot = Shot();
+    EXPECT_EQ(At(shot, {-1.5f, 0}), (std::vector<int>{255, 128, 0}));
+    EXPECT_EQ(At(shot, {1.5f, 0.4f}), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(At(shot, {1.5f, 0.6f}), (std::vector<int>{0, 0, 0})) << "2 x 1 inside 2 x 2";
+}
+
+TEST_F(SdlRenderTest, StaticTextsAreRenderedOnceAndFollowTheirAlignment) {
+    Load([](engine::Scene&) {
+        for (auto [name, alignment, y] :
+             {std::tuple{"left", engine::TextAlignment::Left, 2.0f},
+              std::tuple{"right", engine::TextAlignment::Right, 0.0f}}) {
+            auto& o = engine::CreateObject(name);
+            o.SetLocalPosition({0, y, 0});
+            o.SetSize(5.0f, 1.0f);
+            auto& text = o.AddComponent<engine::TextView>();
+            text.SetText("Ёж");
+            text.SetFontSize(0.6f);
+            text.SetAlignment(alignment);
+        }
+    });
+    const engine::Image shot = Shot();
+    auto inkBetween = [&](float y, float fromX, float toX) {
+        int ink = 0;
+        for (float x = fromX; x < toX; x += 0.02f) {
+            ink += At(shot, {x, y})[0] > 128 ? 1 : 0;
+        }
+        return ink;
+    };
+    EXPECT_GT(inkBetween(2.0f, -2.5f, -1.5f), 0);
+    EXPECT_EQ(inkBetween(2.0f, 0.0f, 2.5f), 0);
+    EXPECT_EQ(inkBetween(0.0f, -2.5f, 0.0f), 0);
+    EXPECT_GT(inkBetween(0.0f, 1.5f, 2.5f), 0);
+
+    EXPECT_EQ(backend_.CachedTextCount(), 2u);
+    backend_.Render();
+    backend_.Render();
+    EXPECT_EQ(backend_.CachedTextCount(), 2u);
+    harness_.Find("left").GetComponent<engine::TextView>()->SetText("Ёжик");
+    backend_.Render();
+    EXPECT_EQ(backend_.CachedTextCount(), 3u);
+}
+
+}  // namespace

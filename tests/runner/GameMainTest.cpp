@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "runner/CommandLine.h"
+#include "runner/GameMain.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class GameMainTest : public ::testing::Test {
+protected:
+    GameMainTest()
+        : dir_(fs::temp_directory_path() /
+               ("picquiz-main-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(dir_);
+    }
+    ~GameMainTest() override { fs::remove_all(dir_); }
+
+    std::string WriteScript(const std::string& text) {
+        const fs::path file = dir_ / "script.txt";
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    int Main(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return GameMain(args, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(GameMainTest, HeadlessScriptRunsTheFirstSceneOverAFreshDataFolder) {
+    const fs::path data = dir_ / "data";
+    const std::string script = WriteScript("frames 1\ntap playButton\ndump\nscreenshot " +
+                                           (dir_ / "shot.png").string() + "\nquit\n");
+    ASSERT_EQ(Main({"--headless", "--data-dir", data.string(), "--lang", "ru", "--seed", "7",
+                    "--script", script}),
+              0)
+        << err_.str();
+    const auto dump = nlohmann::json::parse(out_.str());
+    EXPECT_EQ(dump.at("scene"), "MainMenu");
+    EXPECT_NE(out_.str().find("Clicked 1"), std::string::npos);
+    EXPECT_EQ(engine::Application::GetSystemLanguage(), engine::SystemLanguage::Russian);
+    EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
+    EXPECT_GT(fs::file_size(dir_ / "shot.png"), 1000u);
+
+    // A second run in the same process starts clean.
+    ASSERT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", WriteScript("dump\n")}),
+              0)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("Clicked"), std::string::npos);
+}
+
+TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    const std::string garbage(4096, 'x');
+    std::ofstream(data / "prefs.sqlite3", std::ios::binary) << garbage;
+    EXPECT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", WriteScript("dump\n")}),
+              1);
+    EXPECT_EQ(err_.str().rfind("picquiz: ", 0), 0u) << err_.str();
+    EXPECT_NE(err_.str().find("prefs.sqlite3"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "") << "no scene ran";
+    std::ifstream in(data / "prefs.sqlite3", std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+}
+
+TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fullscreen"}, {"--seed", "-3"},           {"--seed", "12x"},
+        {"--lang"},       {"--headless", "--script"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front());
+        EXPECT_EQ(Main(args), 2);
+        EXPECT_EQ(err_.str().rfind("picquiz: ", 0), 0u);
+        EXPECT_NE(err_.str().find("usage: picquiz"), std::string::npos);
+    }
+    EXPECT_EQ(Main({"--headless", "--script", (dir_ / "missing.txt").string()}), 2);
+    EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
+    EXPECT_EQ(Main({"--help"}), 0);
+    EXPECT_NE(out_.str().find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const auto result =
+        ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk", "--seed",
+                          "18446744073709551615", "--script", "s.txt", "--resources", "/r"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_TRUE(result.options.headless);
+    EXPECT_EQ(result.options.dataDir, "/d");
+    EXPECT_EQ(result.options.language, "uk");
+    EXPECT_EQ(result.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(result.options.script, "s.txt");
+    EXPECT_EQ(result.options.resources, "/r");
+}
+
+}  // namespace
