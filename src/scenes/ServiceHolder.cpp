@@ -1,0 +1,41 @@
+#include "scenes/ServiceHolder.h"
+
+#include <string>
+#include <vector>
+
+#include "app/MusicPlayer.h"
+#include "app/SoundPlayer.h"
+#include "app/StaticContainer.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "services/AdsHelper.h"
+#include "services/SavingHelper.h"
+#include "services/ServicesHelper.h"
+
+namespace {
+std::vector<engine::AudioClipPtr> LoadClips(const std::vector<std::string>& names) {
+    std::vector<engine::AudioClipPtr> clips;
+    for (const auto& name : names) {
+        if (auto clip = engine::Audio::LoadClip(name)) {
+            clips.push_back(std::move(clip));
+        } else {
+            engine::Debug::Log("[StaticContainer] audio clip missing: " + name);
+        }
+    }
+    return clips;
+}
+}  // namespace
+
+engine::GameObject& BuildServiceHolder() {
+    engine::GameObject& holder = engine::CreateObject("StaticContainer");
+    holder.AddComponent<MusicPlayer>().SetAudioClips(LoadClips({"music_game"}));
+    holder.AddComponent<SoundPlayer>().SetAudioClips(
+        LoadClips({"sound_click", "sound_dialog", "sound_put", "sound_clean", "sound_correctly",
+                   "sound_draw", "sound_game_over"}));
+    holder.AddComponent<AdsHelper>();
+    holder.AddComponent<SavingHelper>();
+    holder.AddComponent<ServicesHelper>();
+    // Last, so that the services are on the object when the holder looks for them.
+    holder.AddComponent<StaticContainer>();
+    return holder;
+}
