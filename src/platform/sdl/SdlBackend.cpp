@@ -167,7 +167,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 
 void SdlBackend::Render() {
     if (engine::Engine::Exists()) {
-        scene_->Draw(engine::Engine::Current(), Transform());
+        // The software renderer draws on the headless surface or on the window's surface.
+        SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+        scene_->Draw(engine::Engine::Current(), Transform(), target);
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

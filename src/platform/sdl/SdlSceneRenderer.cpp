@@ -33,6 +33,37 @@ bool Visible(const engine::GameObject& object) {
     return scale.x > 0.0f && scale.y > 0.0f;
 }
 
+// An opaque rectangle written straight into the renderer's surface, clipped to the frame.
+// False when the surface is not 32-bit (then the renderer fills it).
+bool FillOpaque(SDL_Surface* target, const FrameTransform& frame, const SDL_FRect& rect,
+                engine::Color color) {
+    if (!target || target->format->BytesPerPixel != 4) {
+        return false;
+    }
+    const int left = std::max({frame.X(), 0, static_cast<int>(std::lround(rect.x))});
+    const int top = std::max({frame.Y(), 0, static_cast<int>(std::lround(rect.y))});
+    const int right = std::min(
+        {frame.X() + frame.Width(), target->w, static_cast<int>(std::lround(rect.x + rect.w))});
+    const int bottom = std::min(
+        {frame.Y() + frame.Height(), target->h, static_cast<int>(std::lround(rect.y + rect.h))});
+    if (left >= right || top >= bottom) {
+        return true;
+    }
+    const Uint32 pixel =
+        SDL_MapRGBA(target->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    auto* pixels = static_cast<Uint8*>(target->pixels);
+    for (int y = top; y < bottom; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * target->pitch);
+        std::fill(row + left, row + right, pixel);
+    }
+    if (locked) {
+        SDL_UnlockSurface(target);
+    }
+    return true;
+}
+
 void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
           engine::Color color) {
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
@@ -49,7 +80,9 @@ SdlSceneRenderer::~SdlSceneRenderer() {
     }
 }
 
-void SdlSceneRenderer::Draw(const engine::Engine& engine, const FrameTransform& frame) {
+void SdlSceneRenderer::Draw(const engine::Engine& engine, const FrameTransform& frame,
+                            SDL_Surface* target) {
+    target_ = target;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -62,6 +95,7 @@ void SdlSceneRenderer::Draw(const engine::Engine& engine, const FrameTransform& 
         return true;
     });
     SDL_RenderSetClipRect(renderer_, nullptr);
+    target_ = nullptr;
     if (++framesSincePurge_ >= PurgeEveryFrames) {
         DropStaleImages();
     }
@@ -99,8 +133,16 @@ void SdlSceneRenderer::DrawImage(const engine::GameObject& object, const engine:
     const engine::SpritePtr& sprite = view.GetSprite();
     if (!sprite) {
         const SDL_FRect target = ToPixels(frame, rect);
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                               ToByte(color.a));
+        const Uint8 alpha = ToByte(color.a);
+        if (alpha == 255 && target_) {
+            // What was queued before must land first.
+            SDL_RenderFlush(renderer_);
+            if (FillOpaque(target_, frame, target, color)) {
+                return;
+            }
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
         SDL_RenderFillRectF(renderer_, &target);
         return;
     }

@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform::sdl {
 
@@ -24,8 +25,11 @@ public:
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-    // Clears the whole output to black and draws the scenes inside the frame.
-    void Draw(const engine::Engine& engine, const FrameTransform& frame);
+    // Clears the whole output to black and draws the scenes inside the frame. `target`, when
+    // given, is the surface the software renderer draws on: opaque fills then go straight to
+    // its pixels, many times faster than SDL's fill of small rectangles.
+    void Draw(const engine::Engine& engine, const FrameTransform& frame,
+              SDL_Surface* target = nullptr);
 
     std::size_t CachedImageCount() const { return images_.size(); }
     const SdlTextRenderer& Text() const { return text_; }
@@ -47,6 +51,7 @@ private:
     void DropStaleImages();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
     SdlTextRenderer text_;
     std::unordered_map<const engine::Image*, ImageTexture> images_;
     int framesSincePurge_ = 0;
