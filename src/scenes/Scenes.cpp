@@ -2,13 +2,17 @@
 
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "scenes/PlaceholderMusic.h"
+#include "scenes/ServiceHolder.h"
 
 namespace {
 // Stands in for the main menu until the real scenes exist: a picture, a text in Latin and
 // Cyrillic letters, and a button that answers clicks.
 void BuildPlaceholderMenu(engine::Scene& /*scene*/) {
     using namespace engine;
+    BuildServiceHolder();
     GameObject& canvas = CreateObject("Canvas");
+    canvas.AddComponent<PlaceholderMusic>();
     canvas.SetSize(5.625f, 10.0f);
     auto& background = canvas.AddComponent<ImageView>();
     background.SetColor({0.16f, 0.20f, 0.32f, 1.0f});

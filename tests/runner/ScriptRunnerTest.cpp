@@ -94,8 +94,10 @@ TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
         paths.push_back(object.at("path"));
         EXPECT_FALSE(object.at("name").get<std::string>().empty());
     }
+    // The service holder lives on in the persistent scene, after the menu's objects.
     EXPECT_EQ(paths, (std::vector<std::string>{"Canvas", "Canvas/picture", "Canvas/title",
-                                               "Canvas/playButton", "Canvas/playButton/label"}));
+                                               "Canvas/playButton", "Canvas/playButton/label",
+                                               "StaticContainer"}));
     EXPECT_EQ(TextAt(dumps[0], "Canvas/title"), "Picture Quiz · Угадай картинку");
     EXPECT_EQ(TextAt(dumps[0], "Canvas/playButton/label"), "Play · Играть");
     EXPECT_EQ(TextAt(dumps[0], "Canvas/picture"), "<no text>");
