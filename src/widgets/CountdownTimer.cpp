@@ -1,0 +1,100 @@
+#include "widgets/CountdownTimer.h"
+
+#include <limits>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "localization/TextFormat.h"
+
+namespace {
+// Stored times come from the preference store as text; a damaged one must not overflow.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return difference;
+}
+}  // namespace
+
+void CountdownTimer::Setup(std::int64_t baseTimeTicks, std::int64_t durationTicks) {
+    _baseTimeTicks = baseTimeTicks;
+    _durationTicks = durationTicks;
+    _inProgress = true;
+}
+
+int CountdownTimer::AddCountDownHandler(CountdownEndHandler handler) {
+    const int token = _nextToken++;
+    _countDownEvent.emplace(token, std::move(handler));
+    return token;
+}
+
+void CountdownTimer::RemoveCountDownHandler(int token) {
+    _countDownEvent.erase(token);
+}
+
+void CountdownTimer::Start() {
+    _text = GetComponent<engine::TextView>();
+}
+
+void CountdownTimer::Update(float /*deltaSeconds*/) {
+    if (!_inProgress) {
+        return;
+    }
+    const std::int64_t left =
+        SaturatingSub(SaturatingAdd(_durationTicks, _baseTimeTicks), engine::Time::UtcNowTicks());
+    _skipTimeDeltaTicks = left;
+    if (left <= 0) {
+        // A copy: handlers may add or remove handlers while they run.
+        std::vector<CountdownEndHandler> handlers;
+        for (const auto& [token, handler] : _countDownEvent) {
+            handlers.push_back(handler);
+        }
+        for (const auto& handler : handlers) {
+            if (handler) {
+                handler();
+            }
+        }
+        _inProgress = false;
+        return;
+    }
+    if (_prevSkipTimeTicksUpdate != std::numeric_limits<std::int64_t>::min()) {
+        const std::int64_t change = SaturatingSub(left, _prevSkipTimeTicksUpdate);
+        if (change >= -engine::TicksPerSecond && change <= engine::TicksPerSecond) {
+            return;
+        }
+    }
+    WriteTimeLeft(left);
+    _prevSkipTimeTicksUpdate = left;
+}
+
+void CountdownTimer::WriteTimeLeft(std::int64_t left) {
+    using engine::TicksPerHour;
+    using engine::TicksPerMinute;
+    using engine::TicksPerSecond;
+    std::string text;
+    if (left <= TicksPerHour) {
+        text = TextFormat::Format(TimeFormatMinutes,
+                                  {static_cast<long long>(left / TicksPerMinute),
+                                   static_cast<long long>(left % TicksPerMinute / TicksPerSecond)});
+    } else {
+        text = TextFormat::Format(TimeFormatHours,
+                                  {static_cast<long long>(left / TicksPerHour),
+                                   static_cast<long long>(left % TicksPerHour / TicksPerMinute),
+                                   static_cast<long long>(left % TicksPerMinute / TicksPerSecond)});
+    }
+    if (auto* view = _text.Get()) {
+        view->SetText(std::move(text));
+    }
+}
