@@ -34,8 +34,8 @@ void Button::Click() {
         if (!self || !interactable_) {
             return;
         }
-        if (listener) {
-            Engine::Guard("Button click", listener);
+        if (*listener) {
+            Engine::Guard("Button click", *listener);
         }
     }
 }

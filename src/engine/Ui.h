@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
-    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    void AddListener(Listener listener) { listeners_.push_back(std::make_shared<Listener>(std::move(listener))); }
     void RemoveAllListeners() { listeners_.clear(); }
     std::size_t ListenerCount() const { return listeners_.size(); }
     // What a click does: each listener in order, while the button stays interactable.
@@ -119,7 +120,8 @@ public:
     void OnPointerClick(const PointerEventData& data) override;
 
 private:
-    std::vector<Listener> listeners_;
+    // Shared so a click can walk a stable copy of the list while listeners keep their own state.
+    std::vector<std::shared_ptr<Listener>> listeners_;
     bool interactable_ = true;
 };
 

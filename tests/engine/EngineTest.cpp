@@ -276,8 +276,12 @@ TEST_F(EngineTest, ButtonsClickOnlyWhileInteractableAndADragOffCancels) {
     auto& button = object.AddComponent<engine::Button>();
     int clicks = 0;
     button.AddListener([&] { ++clicks; });
+    int seen = 0;
+    button.AddListener([&seen, own = 0]() mutable { seen = ++own; });  // keeps its own state
     harness.Tap("button");
-    EXPECT_EQ(clicks, 1);
+    harness.Tap("button");
+    EXPECT_EQ(seen, 2);
+    clicks = 1;
     button.SetInteractable(false);
     harness.Tap("button");
     EXPECT_EQ(clicks, 1);
