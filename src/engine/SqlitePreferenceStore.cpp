@@ -236,8 +236,7 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 }
 }  // namespace
 
-bool SqlitePreferenceStore::HasKey(const std::string& key) const {
-    ResetOnExit reset(select_);
+bool SqlitePreferenceStore::SelectRow(const std::string& key) const {
     if (BindText(select_, 1, key) != SQLITE_OK) {
         Fail("cannot read '" + key + "'");
     }
@@ -248,18 +247,16 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     return rc == SQLITE_ROW;
 }
 
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+    ResetOnExit reset(select_);
+    return SelectRow(key);
+}
+
 std::int32_t SqlitePreferenceStore::GetInt(const std::string& key,
                                            std::int32_t defaultValue) const {
     ResetOnExit reset(select_);
-    if (BindText(select_, 1, key) != SQLITE_OK) {
-        Fail("cannot read '" + key + "'");
-    }
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_DONE) {
+    if (!SelectRow(key)) {
         return defaultValue;
-    }
-    if (rc != SQLITE_ROW) {
-        Fail("cannot read '" + key + "'");
     }
     if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER) {
         return defaultValue;
@@ -276,15 +273,8 @@ std::int32_t SqlitePreferenceStore::GetInt(const std::string& key,
 std::string SqlitePreferenceStore::GetString(const std::string& key,
                                              const std::string& defaultValue) const {
     ResetOnExit reset(select_);
-    if (BindText(select_, 1, key) != SQLITE_OK) {
-        Fail("cannot read '" + key + "'");
-    }
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_DONE) {
+    if (!SelectRow(key)) {
         return defaultValue;
-    }
-    if (rc != SQLITE_ROW) {
-        Fail("cannot read '" + key + "'");
     }
     if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) {
         return defaultValue;

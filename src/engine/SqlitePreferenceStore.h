@@ -52,6 +52,8 @@ private:
 
     void Prepare();
     [[noreturn]] void Fail(const std::string& what) const;
+    // Runs the lookup of `key`; true when a row is there (its value is column 0 of select_).
+    bool SelectRow(const std::string& key) const;
     // Runs a prepared write to completion and resets it.
     void RunWrite(sqlite3_stmt* statement, const char* what);
 
