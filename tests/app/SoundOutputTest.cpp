@@ -18,32 +18,12 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "scenes/ServiceHolder.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // Plays the click through the service holder's sound player with sound on or off and returns
 // the number of non-zero bytes of what reached the mixer's output.

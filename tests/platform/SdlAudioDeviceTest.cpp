@@ -12,32 +12,13 @@
 #include "engine/Resources.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 namespace fs = std::filesystem;
 using platform::sdl::SdlAudioDevice;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 std::vector<std::uint8_t> ClickBytes() {
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
