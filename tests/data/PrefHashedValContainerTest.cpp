@@ -12,24 +12,15 @@
 #include "data/SnapshotFormatError.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "support/FreshState.h"
 
 namespace {
 constexpr const char* Money150 = "bc808c7bc70ec2a975467fbc28ea97d4";  // "money" + salt + "150"
 
 class PrefHashedValContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto store = std::make_unique<engine::MemoryPreferenceStore>();
-        store_ = store.get();
-        engine::Prefs::Install(std::move(store));
-        PrefHashedValContainer::ResetForTests();
-    }
-    void TearDown() override {
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
-    }
-
-    engine::MemoryPreferenceStore* store_ = nullptr;
+    testing_support::FreshStore fresh_;
+    engine::MemoryPreferenceStore* store_ = &fresh_.Store();
 };
 
 std::string FreshSnapshot() {

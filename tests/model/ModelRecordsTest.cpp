@@ -20,6 +20,7 @@
 #include "model/Question.h"
 #include "model/StaticHintTypeData.h"
 #include "model/Tuple.h"
+#include "support/FreshState.h"
 
 namespace {
 TEST(QuestionTest, OnlyFaceQuestionsSpanSeveralLines) {
@@ -65,18 +66,9 @@ TEST(HintContainerTest, BuiltInTableInOrder) {
 
 class MoneyAndTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto store = std::make_unique<engine::MemoryPreferenceStore>();
-        store_ = store.get();
-        engine::Prefs::Install(std::move(store));
-        PrefHashedValContainer::ResetForTests();
-    }
-    void TearDown() override {
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
-        engine::Time::SetUtcNowSource({});
-    }
-    engine::MemoryPreferenceStore* store_ = nullptr;
+    void TearDown() override { engine::Time::SetUtcNowSource({}); }
+    testing_support::FreshStore fresh_;
+    engine::MemoryPreferenceStore* store_ = &fresh_.Store();
 };
 
 TEST_F(MoneyAndTimerTest, AddMoneyClampsAndStoresEveryTime) {

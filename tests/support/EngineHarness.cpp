@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "support/FreshState.h"
 
 namespace testing_support {
 
@@ -23,6 +24,7 @@ EngineHarness::EngineHarness(float frameStep)
     auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
     prefs_ = prefs.get();
     engine::Prefs::Install(std::move(prefs));
+    ResetGameState();
     engine::Time::SetUtcNowSource([now = now_] { return *now; });
     engine::Random::Seed(12345);
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
@@ -38,6 +40,7 @@ EngineHarness::EngineHarness(float frameStep)
 
 EngineHarness::~EngineHarness() {
     engine_.reset();
+    ResetGameState();
     engine::Debug::SetSink(nullptr);
     engine::Time::SetUtcNowSource(nullptr);
     engine::Application::SetUrlOpener(nullptr);
@@ -73,7 +76,9 @@ engine::GameObject& EngineHarness::Find(const std::string& spec) const {
     return *found;
 }
 
-void EngineHarness::Tap(const std::string& spec) { Tap(Find(spec)); }
+void EngineHarness::Tap(const std::string& spec) {
+    Tap(Find(spec));
+}
 
 void EngineHarness::Tap(const engine::GameObject& object) {
     const engine::Rect rect = object.WorldRect();

@@ -12,8 +12,9 @@
 namespace testing_support {
 
 // A running engine with no window for tests: a fixed frame step, a fake UTC clock, a seeded
-// random generator, a fresh in-memory preference store, captured log lines and resources
-// rooted at the project's resources/ folder. Restores the process-wide state when it goes.
+// random generator, a fresh in-memory preference store, a reset game state (see FreshState.h),
+// captured log lines and resources rooted at the project's resources/ folder. Restores the
+// process-wide state when it goes.
 class EngineHarness {
 public:
     static constexpr float DefaultStep = 1.0f / 60.0f;
