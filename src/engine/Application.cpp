@@ -50,9 +50,13 @@ SystemLanguage LanguageFromCode(std::string_view code) {
     return SystemLanguage::Unknown;
 }
 
-std::string Application::Version() { return PICQUIZ_VERSION; }
+std::string Application::Version() {
+    return PICQUIZ_VERSION;
+}
 
-void Application::Quit() { quitRequested_ = true; }
+void Application::Quit() {
+    quitRequested_ = true;
+}
 
 void Application::OpenURL(const std::string& url) {
     lastUrl_ = url;

@@ -10,7 +10,8 @@ namespace {
 // Plays nothing: voices last for their clip's length in game time, looping ones until stopped.
 class SilentAudioDevice final : public AudioDevice {
 public:
-    AudioClipPtr LoadClip(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+    AudioClipPtr LoadClip(const std::string& name,
+                          const std::vector<std::uint8_t>& bytes) override {
         return bytes.empty() ? nullptr : std::make_shared<AudioClip>(name, 1.0f, nullptr);
     }
     int Play(const AudioClip& clip, float /*volume*/, bool loop) override {
@@ -40,7 +41,9 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
 }
 }  // namespace
 
-AudioDevice& Audio::Device() { return *Installed(); }
+AudioDevice& Audio::Device() {
+    return *Installed();
+}
 
 void Audio::Install(std::unique_ptr<AudioDevice> device) {
     Cache().clear();
@@ -62,7 +65,9 @@ AudioClipPtr Audio::LoadClip(std::string_view name) {
     return clip;
 }
 
-void Audio::ClearCache() { Cache().clear(); }
+void Audio::ClearCache() {
+    Cache().clear();
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = volume;
@@ -85,6 +90,8 @@ void AudioSource::Stop() {
     }
 }
 
-bool AudioSource::IsPlaying() const { return voice_ >= 0 && Audio::Device().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return voice_ >= 0 && Audio::Device().IsPlaying(voice_);
+}
 
 }  // namespace engine

@@ -32,7 +32,8 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     // None when the bytes are not a sound this device can decode.
-    virtual AudioClipPtr LoadClip(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual AudioClipPtr LoadClip(const std::string& name,
+                                  const std::vector<std::uint8_t>& bytes) = 0;
     // The voice id, or -1 when the clip could not start. May throw when the device fails.
     virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(int voice) = 0;

@@ -15,18 +15,28 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroying_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroying_ && owner_->ActiveInHierarchy();
+}
 
-void Component::StartCoroutine(Routine routine) { Engine::Current().StartRoutine(*this, std::move(routine)); }
+void Component::StartCoroutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().StopRoutines(*this);
+}
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> call) {
     Engine::Current().AddInvoke(*this, name, seconds, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Current().CancelInvoke(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Current().CancelInvoke(*this, name);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return Engine::Current().IsInvoking(*this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Current().IsInvoking(*this, name);
+}
 
 }  // namespace engine

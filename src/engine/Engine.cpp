@@ -20,8 +20,8 @@ Engine* g_current = nullptr;
 std::string TypeName(const Component& component) {
     const char* mangled = typeid(component).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
 }
 
@@ -109,7 +109,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
 
 void Engine::Guard(const std::string& what, const std::function<void()>& callback) {
     try {
@@ -123,7 +125,9 @@ void Engine::Guard(const std::string& what, const std::function<void()>& callbac
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -145,7 +149,9 @@ int Engine::AddSceneChangedListener(SceneChangedHandler handler) {
     return id;
 }
 
-void Engine::RemoveSceneChangedListener(int id) { sceneChanged_.erase(id); }
+void Engine::RemoveSceneChangedListener(int id) {
+    sceneChanged_.erase(id);
+}
 
 void Engine::ReplaceScene(const std::string& name) {
     const std::string previous = active_ ? active_->Name() : std::string();
@@ -252,8 +258,9 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
         return;
     }
     auto& siblings = root->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [top](const std::unique_ptr<GameObject>& c) { return c.get() == top; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [top](const std::unique_ptr<GameObject>& c) { return c.get() == top; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     owned->parent_ = &persistent_->Root();
@@ -274,8 +281,9 @@ void Engine::DestroyNow(GameObject& object) {
         return;
     }
     auto& siblings = object.parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [&object](const std::unique_ptr<GameObject>& c) { return c.get() == &object; });
+    const auto it = std::find_if(
+        siblings.begin(), siblings.end(),
+        [&object](const std::unique_ptr<GameObject>& c) { return c.get() == &object; });
     if (it != siblings.end()) {
         std::unique_ptr<GameObject> doomed = std::move(*it);
         siblings.erase(it);
@@ -316,8 +324,9 @@ void Engine::DestroyComponentNow(Component& component) {
         return;
     }
     auto& list = component.owner_->components_;
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    const auto it = std::find_if(
+        list.begin(), list.end(),
+        [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
@@ -454,7 +463,8 @@ void Engine::Deactivate(GameObject& object) {
 
 // ---------------------------------------------------------------- frames
 
-void Engine::VisitObjects(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const {
+void Engine::VisitObjects(bool includeInactive,
+                          const std::function<bool(const GameObject&)>& visitor) const {
     for (const Scene* scene : {active_.get(), persistent_.get()}) {
         if (!scene) {
             continue;
@@ -533,7 +543,8 @@ GameObject* Engine::HitTest(Vec2 point) const {
     VisitObjects(false, [&](const GameObject& o) {
         for (const auto& c : o.components_) {
             const auto* graphic = dynamic_cast<const Graphic*>(c.get());
-            if (graphic && graphic->RaycastTarget() && graphic->IsActiveAndEnabled() && graphic->HitTest(point)) {
+            if (graphic && graphic->RaycastTarget() && graphic->IsActiveAndEnabled() &&
+                graphic->HitTest(point)) {
                 top = &o;
                 break;
             }
@@ -563,10 +574,12 @@ void Engine::DeliverInput() {
         const Press press = it->second;
         presses_.erase(it);
         if (GameObject* pressed = press.hit.Get()) {
-            Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            Execute<IPointerUpHandler>(pressed, "OnPointerUp",
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         }
         GameObject* clickTarget = press.clickTarget.Get();
-        if (clickTarget && HandlerObject<IPointerClickHandler>(HitTest(input.position)) == clickTarget) {
+        if (clickTarget &&
+            HandlerObject<IPointerClickHandler>(HitTest(input.position)) == clickTarget) {
             Execute<IPointerClickHandler>(clickTarget, "OnPointerClick",
                                           [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         }
@@ -603,7 +616,8 @@ void Engine::ResumeRoutine(RoutineEntry& entry) {
         try {
             std::rethrow_exception(handle.promise().error);
         } catch (const std::exception& e) {
-            Debug::Log("[Engine] routine of " + (owner ? TypeName(*owner) : std::string("?")) + " failed: " + e.what());
+            Debug::Log("[Engine] routine of " + (owner ? TypeName(*owner) : std::string("?")) +
+                       " failed: " + e.what());
         } catch (...) {
             Debug::Log("[Engine] routine failed: unknown error");
         }
@@ -642,15 +656,18 @@ void Engine::RunRoutines() {
             continue;
         }
         const auto& promise = routines_[i].handle.promise();
-        if (Time::FrameCount() >= promise.resumeAtFrame && Time::GameTime() >= promise.resumeAtTime) {
+        if (Time::FrameCount() >= promise.resumeAtFrame &&
+            Time::GameTime() >= promise.resumeAtTime) {
             ResumeRoutine(routines_[i]);
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
 }
 
-void Engine::AddInvoke(Component& owner, const std::string& name, float seconds, std::function<void()> call) {
-    invokes_.push_back(InvokeEntry{Handle<Component>(&owner), name, Time::GameTime() + static_cast<double>(seconds),
+void Engine::AddInvoke(Component& owner, const std::string& name, float seconds,
+                       std::function<void()> call) {
+    invokes_.push_back(InvokeEntry{Handle<Component>(&owner), name,
+                                   Time::GameTime() + static_cast<double>(seconds),
                                    std::move(call)});
 }
 

@@ -19,7 +19,8 @@ namespace engine {
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene& scene)>;
-    using SceneChangedHandler = std::function<void(const std::string& previous, const std::string& current)>;
+    using SceneChangedHandler =
+        std::function<void(const std::string& previous, const std::string& current)>;
 
     Engine();
     ~Engine();
@@ -29,7 +30,8 @@ public:
     static Engine& Current();
     static bool Exists();
 
-    // Runs a callback of the engine: an exception ends this callback only and is logged as one line.
+    // Runs a callback of the engine: an exception ends this callback only and is logged as one
+    // line.
     static void Guard(const std::string& what, const std::function<void()>& callback);
 
     // --- scenes
@@ -54,7 +56,8 @@ public:
     // --- queries over the loaded scenes (the active scene, then the persistent one)
     // Visits every object in drawing order; inactive ones and their subtrees are skipped
     // unless asked for.
-    void VisitObjects(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const;
+    void VisitObjects(bool includeInactive,
+                      const std::function<bool(const GameObject&)>& visitor) const;
     template <class T>
     T* FindObjectOfType() const {
         T* found = nullptr;
@@ -86,7 +89,8 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
-    void AddInvoke(Component& owner, const std::string& name, float seconds, std::function<void()> call);
+    void AddInvoke(Component& owner, const std::string& name, float seconds,
+                   std::function<void()> call);
     void CancelInvoke(const Component& owner, const std::string& name);
     bool IsInvoking(const Component& owner, const std::string& name) const;
     // Lifecycle bookkeeping when objects or components change activity.
@@ -108,11 +112,11 @@ private:
 
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
-    void Activate(GameObject& object);        // Awake / OnEnable down a subtree that became active
-    void Deactivate(GameObject& object);      // OnDisable down a subtree that became inactive
+    void Activate(GameObject& object);    // Awake / OnEnable down a subtree that became active
+    void Deactivate(GameObject& object);  // OnDisable down a subtree that became inactive
     void AwakeAndEnable(Component& component);
     void Disable(Component& component);
-    void DestroyNow(GameObject& object);      // lifecycle calls, then removal from its parent
+    void DestroyNow(GameObject& object);  // lifecycle calls, then removal from its parent
     void DestroyComponentNow(Component& component);
     void CallOnDestroy(GameObject& object);
     void RunStarts();

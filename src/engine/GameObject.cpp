@@ -36,7 +36,9 @@ void GameObject::SetActive(bool active) {
     }
 }
 
-GameObject* GameObject::Parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
+GameObject* GameObject::Parent() const {
+    return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr;
+}
 
 Scene* GameObject::GetScene() const {
     const GameObject* o = this;
@@ -62,8 +64,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     const Vec3 world = Position();
     const bool was = ActiveInHierarchy();
     auto& siblings = parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [this](const std::unique_ptr<GameObject>& c) { return c.get() == this; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [this](const std::unique_ptr<GameObject>& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     target->children_.push_back(std::move(self));
@@ -110,14 +113,17 @@ void GameObject::SetAsLastSibling() {
     }
 }
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
     const GameObject* current = this;
     std::size_t start = 0;
     while (current && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const GameObject* next = nullptr;
         for (const auto& child : current->children_) {
             if (child->name_ == part) {
@@ -157,7 +163,8 @@ Vec3 GameObject::Position() const {
     }
     const Vec3 pw = parent_->Position();
     const Vec3 ps = parent_->WorldScale();
-    return {pw.x + ps.x * localPosition_.x, pw.y + ps.y * localPosition_.y, pw.z + ps.z * localPosition_.z};
+    return {pw.x + ps.x * localPosition_.x, pw.y + ps.y * localPosition_.y,
+            pw.z + ps.z * localPosition_.z};
 }
 
 void GameObject::SetPosition(Vec3 position) {
@@ -167,14 +174,18 @@ void GameObject::SetPosition(Vec3 position) {
     }
     const Vec3 pw = parent_->Position();
     const Vec3 ps = parent_->WorldScale();
-    auto local = [](float world, float origin, float scale) { return scale != 0.0f ? (world - origin) / scale : 0.0f; };
-    localPosition_ = {local(position.x, pw.x, ps.x), local(position.y, pw.y, ps.y), local(position.z, pw.z, ps.z)};
+    auto local = [](float world, float origin, float scale) {
+        return scale != 0.0f ? (world - origin) / scale : 0.0f;
+    };
+    localPosition_ = {local(position.x, pw.x, ps.x), local(position.y, pw.y, ps.y),
+                      local(position.z, pw.z, ps.z)};
 }
 
 Vec3 GameObject::WorldScale() const {
     Vec3 scale = localScale_;
     for (const GameObject* o = parent_; o; o = o->parent_) {
-        scale = {scale.x * o->localScale_.x, scale.y * o->localScale_.y, scale.z * o->localScale_.z};
+        scale = {scale.x * o->localScale_.x, scale.y * o->localScale_.y,
+                 scale.z * o->localScale_.z};
     }
     return scale;
 }
@@ -196,11 +207,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-void GameObject::Visit(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const {
+void GameObject::Visit(bool includeInactive,
+                       const std::function<bool(const GameObject&)>& visitor) const {
     VisitImpl(includeInactive, visitor);
 }
 
-bool GameObject::VisitImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const {
+bool GameObject::VisitImpl(bool includeInactive,
+                           const std::function<bool(const GameObject&)>& visitor) const {
     if (!includeInactive && !activeSelf_) {
         return true;
     }
@@ -231,10 +244,16 @@ GameObject& Instantiate(const GameObject& templateObject, GameObject* parent) {
     return Engine::Current().Instantiate(templateObject, parent);
 }
 
-void Destroy(GameObject& object) { Engine::Current().MarkForDestroy(object); }
+void Destroy(GameObject& object) {
+    Engine::Current().MarkForDestroy(object);
+}
 
-void Destroy(Component& component) { Engine::Current().MarkForDestroy(component); }
+void Destroy(Component& component) {
+    Engine::Current().MarkForDestroy(component);
+}
 
-void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

@@ -154,7 +154,8 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
-    bool VisitImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visitor) const;
+    bool VisitImpl(bool includeInactive,
+                   const std::function<bool(const GameObject&)>& visitor) const;
 
     std::string name_;
     bool activeSelf_ = true;

@@ -29,6 +29,8 @@ void Debug::Log(std::string_view message) {
     }
 }
 
-void Debug::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Debug::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 }  // namespace engine

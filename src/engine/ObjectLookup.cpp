@@ -46,8 +46,8 @@ GameObject* FindActiveObject(const Engine& engine, const std::string& spec, std:
     });
     if (index >= 0) {
         if (static_cast<std::size_t>(index) >= matches.size()) {
-            return fail("no active object '" + spec + "' (" + std::to_string(matches.size()) + " named '" + name +
-                        "')");
+            return fail("no active object '" + spec + "' (" + std::to_string(matches.size()) +
+                        " named '" + name + "')");
         }
         return const_cast<GameObject*>(matches[static_cast<std::size_t>(index)]);
     }
@@ -55,8 +55,8 @@ GameObject* FindActiveObject(const Engine& engine, const std::string& spec, std:
         return fail("no active object named '" + name + "'");
     }
     if (matches.size() > 1) {
-        return fail(std::to_string(matches.size()) + " active objects are named '" + name + "'; use '" + name +
-                    "#K' or a path");
+        return fail(std::to_string(matches.size()) + " active objects are named '" + name +
+                    "'; use '" + name + "#K' or a path");
     }
     return const_cast<GameObject*>(matches.front());
 }

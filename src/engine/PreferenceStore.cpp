@@ -8,7 +8,8 @@ std::unique_ptr<PreferenceStore>& Installed() {
 }
 }  // namespace
 
-std::int32_t MemoryPreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+std::int32_t MemoryPreferenceStore::GetInt(const std::string& key,
+                                           std::int32_t defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) {
         return defaultValue;
@@ -27,7 +28,9 @@ std::string MemoryPreferenceStore::GetString(const std::string& key,
     return value ? *value : defaultValue;
 }
 
-PreferenceStore& Prefs::Store() { return *Installed(); }
+PreferenceStore& Prefs::Store() {
+    return *Installed();
+}
 
 void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
     Installed() = store ? std::move(store) : std::make_unique<MemoryPreferenceStore>();

@@ -19,7 +19,8 @@ public:
     // The stored integer, or defaultValue when the key is absent or holds a text.
     virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const = 0;
     // The stored text, or defaultValue when the key is absent or holds an integer.
-    virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
+    virtual std::string GetString(const std::string& key,
+                                  const std::string& defaultValue) const = 0;
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
@@ -35,7 +36,9 @@ public:
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
     std::string GetString(const std::string& key, const std::string& defaultValue) const override;
     void SetInt(const std::string& key, std::int32_t value) override { values_[key] = value; }
-    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+    }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void Save() override { ++saves_; }
 

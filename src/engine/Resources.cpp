@@ -37,9 +37,13 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& file) {
 }
 }  // namespace
 
-void Resources::SetRoot(fs::path root) { RootPath() = std::move(root); }
+void Resources::SetRoot(fs::path root) {
+    RootPath() = std::move(root);
+}
 
-const fs::path& Resources::Root() { return RootPath(); }
+const fs::path& Resources::Root() {
+    return RootPath();
+}
 
 bool Resources::IsTextFile(const fs::path& file) {
     static constexpr std::array<std::string_view, 10> kTextExtensions = {

@@ -21,17 +21,24 @@ float Sprite::AlphaAt(float u, float v) const {
     if (!image_ || image_->width <= 0 || image_->height <= 0) {
         return 0.0f;
     }
-    const int x = std::clamp(static_cast<int>(u * static_cast<float>(image_->width)), 0, image_->width - 1);
+    const int x =
+        std::clamp(static_cast<int>(u * static_cast<float>(image_->width)), 0, image_->width - 1);
     const int y = std::clamp(static_cast<int>((1.0f - v) * static_cast<float>(image_->height)), 0,
                              image_->height - 1);
     const auto index = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->width) +
-                        static_cast<std::size_t>(x)) * 4 + 3;
+                        static_cast<std::size_t>(x)) *
+                           4 +
+                       3;
     return index < image_->rgba.size() ? static_cast<float>(image_->rgba[index]) / 255.0f : 0.0f;
 }
 
-void Sprites::SetDecoder(Decoder decoder) { TheDecoder() = std::move(decoder); }
+void Sprites::SetDecoder(Decoder decoder) {
+    TheDecoder() = std::move(decoder);
+}
 
-bool Sprites::HasDecoder() { return static_cast<bool>(TheDecoder()); }
+bool Sprites::HasDecoder() {
+    return static_cast<bool>(TheDecoder());
+}
 
 SpritePtr Sprites::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
     auto& decoder = TheDecoder();
@@ -53,7 +60,8 @@ SpritePtr Sprites::Load(std::string_view path) {
     SpritePtr sprite;
     if (auto bytes = Resources::LoadBytes(path)) {
         const auto slash = path.rfind('/');
-        sprite = Decode(*bytes, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+        sprite = Decode(
+            *bytes, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     }
     if (sprite) {
         cache.emplace(std::string(path), sprite);
@@ -75,6 +83,8 @@ SpritePtr Sprites::Solid(int width, int height, std::uint32_t rgba, std::string 
     return std::make_shared<Sprite>(std::move(name), std::move(image));
 }
 
-void Sprites::ClearCache() { Cache().clear(); }
+void Sprites::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

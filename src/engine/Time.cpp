@@ -16,10 +16,13 @@ std::int64_t Time::UtcNowTicks() {
     }
     using namespace std::chrono;
     const auto sinceEpoch = system_clock::now().time_since_epoch();
-    return UnixEpochTicks + duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch).count();
+    return UnixEpochTicks +
+           duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch).count();
 }
 
-void Time::SetUtcNowSource(std::function<std::int64_t()> source) { Source() = std::move(source); }
+void Time::SetUtcNowSource(std::function<std::int64_t()> source) {
+    Source() = std::move(source);
+}
 
 void Time::BeginFrame(float deltaSeconds) {
     deltaTime_ = deltaSeconds;

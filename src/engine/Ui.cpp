@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Graphic::HitTest(Vec2 point) const { return gameObject().WorldRect().Contains(point.x, point.y); }
+bool Graphic::HitTest(Vec2 point) const {
+    return gameObject().WorldRect().Contains(point.x, point.y);
+}
 
 void ImageView::SetNativeSize() {
     if (sprite_) {

@@ -112,7 +112,9 @@ public:
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
-    void AddListener(Listener listener) { listeners_.push_back(std::make_shared<Listener>(std::move(listener))); }
+    void AddListener(Listener listener) {
+        listeners_.push_back(std::make_shared<Listener>(std::move(listener)));
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     std::size_t ListenerCount() const { return listeners_.size(); }
     // What a click does: each listener in order, while the button stays interactable.

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // What the game adds to the script runner of the headless mode: extra fields of `dump` and the
 // `type` command. The runner knows only the engine; the game registers these when its scenes load.
@@ -16,7 +15,9 @@ public:
     // or returns false when no such tile is there.
     using LetterTapper = std::function<bool(const std::string& letter)>;
 
-    static void AddDumpExtender(DumpExtender extender) { Extenders().push_back(std::move(extender)); }
+    static void AddDumpExtender(DumpExtender extender) {
+        Extenders().push_back(std::move(extender));
+    }
     static void ExtendDump(nlohmann::json& dump) {
         for (const auto& extender : Extenders()) {
             extender(dump);

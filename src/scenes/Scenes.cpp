@@ -51,4 +51,6 @@ void BuildPlaceholderMenu(engine::Scene& /*scene*/) {
 }
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("MainMenu", BuildPlaceholderMenu); }
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene("MainMenu", BuildPlaceholderMenu);
+}

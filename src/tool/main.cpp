@@ -29,7 +29,9 @@ ToolCommand::Registration::Registration(std::string name, std::string usage, Run
     Registry().push_back(ToolCommand{std::move(name), std::move(usage), std::move(run)});
 }
 
-const std::vector<ToolCommand>& ToolCommand::All() { return Registry(); }
+const std::vector<ToolCommand>& ToolCommand::All() {
+    return Registry();
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -17,7 +17,8 @@ using testing_support::EngineHarness;
 // Records every lifecycle call it gets, in order, into a shared journal.
 class Recorder : public engine::Component {
 public:
-    Recorder(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    Recorder(std::vector<std::string>* journal, std::string tag)
+        : journal_(journal), tag_(std::move(tag)) {}
     int updates = 0;
 
 protected:
@@ -65,8 +66,8 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(recorder.updates, 3) << "an inactive object gets no frames";
     engine::Destroy(object);
     harness.Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:OnDisable",
-                                                 "r:OnDestroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update",
+                                                 "r:OnDisable", "r:OnDestroy"}));
 }
 
 TEST_F(EngineTest, ComponentsOfAnInactiveObjectWakeWhenItIsActivated) {
@@ -191,13 +192,15 @@ TEST(EngineScenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     });
     harness.Engine().RegisterScene("B", [&](engine::Scene&) { engine::CreateObject("b"); });
     std::vector<std::string> changes;
-    harness.Engine().AddSceneChangedListener(
-        [&](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); });
+    harness.Engine().AddSceneChangedListener([&](const std::string& from, const std::string& to) {
+        changes.push_back(from + ">" + to);
+    });
 
     harness.Engine().LoadSceneNow("A");
     harness.Frames(1);
     harness.Engine().LoadScene("B");
-    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "A") << "the load waits for the end of the frame";
+    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "A")
+        << "the load waits for the end of the frame";
     harness.Frames(1);
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "B");
     EXPECT_EQ(harness.TryFind("a"), nullptr);
@@ -216,7 +219,9 @@ public:
     bool found = false;
 
 protected:
-    void Awake() override { found = engine::Engine::Current().FindObjectOfType<Waiter>() != nullptr; }
+    void Awake() override {
+        found = engine::Engine::Current().FindObjectOfType<Waiter>() != nullptr;
+    }
 };
 
 TEST(EngineScenes, AwakeRunsAfterTheWholeSceneIsBuilt) {
@@ -234,7 +239,9 @@ TEST(EngineScenes, AwakeRunsAfterTheWholeSceneIsBuilt) {
 class Clicks : public engine::Component, public engine::IPointerClickHandler {
 public:
     std::vector<std::string>* journal = nullptr;
-    void OnPointerClick(const engine::PointerEventData&) override { journal->push_back(gameObject().Name()); }
+    void OnPointerClick(const engine::PointerEventData&) override {
+        journal->push_back(gameObject().Name());
+    }
 };
 
 TEST_F(EngineTest, PointerGoesToTheTopmostViewAndBubblesToItsHandler) {
@@ -311,7 +318,8 @@ TEST_F(EngineTest, TemplatesCopyTheirTreeWithReferencesInsideTheCopy) {
         GameObject& ok = engine::CreateObject("okButton", &root);
         auto& button = ok.AddComponent<engine::Button>();
         auto& title = engine::CreateObject("title", &root).AddComponent<engine::TextView>();
-        button.AddListener([t = engine::Handle<engine::TextView>(title)] { t->SetText("pressed"); });
+        button.AddListener(
+            [t = engine::Handle<engine::TextView>(title)] { t->SetText("pressed"); });
     });
     templ.SetLocalPosition({1.0f, 2.0f, 0.0f});
     EXPECT_FALSE(templ.ActiveSelf());

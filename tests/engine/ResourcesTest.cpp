@@ -23,7 +23,9 @@ protected:
         engine::Resources::SetRoot("resources");
         fs::remove_all(root);
     }
-    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
     fs::path root;
 };
 

@@ -32,7 +32,8 @@ std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes)
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     rowBytes);
     }
     SDL_UnlockSurface(rgba);
@@ -40,6 +41,8 @@ std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes)
     return image;
 }
 
-void InstallImageDecoder() { engine::Sprites::SetDecoder(&DecodeImage); }
+void InstallImageDecoder() {
+    engine::Sprites::SetDecoder(&DecodeImage);
+}
 
 }  // namespace platform::sdl
