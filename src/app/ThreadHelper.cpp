@@ -1,6 +1,5 @@
 #include "app/ThreadHelper.h"
 
-#include <exception>
 #include <memory>
 
 void ThreadHelper::Push(Action queued) {
@@ -16,25 +15,12 @@ void ThreadHelper::Enqueue(engine::Routine routine) {
 }
 
 void ThreadHelper::Enqueue(Action action) {
-    Push([this, action = std::move(action)] {
-        // The engine keeps a routine's failure to itself; the wrapper hands it back so that a
-        // failing action ends the drain.
-        std::exception_ptr error;
-        StartCoroutine(ActionWrapper(action, &error));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    });
+    // The routine's first step runs inside StartCoroutine, so a failing action ends the drain.
+    Push([this, action = std::move(action)] { StartCoroutine(ActionWrapper(action)); });
 }
 
-engine::Routine ThreadHelper::ActionWrapper(Action action, std::exception_ptr* error) {
-    try {
-        action();
-    } catch (...) {
-        // `error` lives only during the first step, which runs inside StartCoroutine.
-        *error = std::current_exception();
-        co_return;
-    }
+engine::Routine ThreadHelper::ActionWrapper(Action action) {
+    action();
     co_await engine::NextFrame{};
 }
 

@@ -27,7 +27,7 @@ protected:
     void Update(float deltaSeconds) override;
 
 private:
-    static engine::Routine ActionWrapper(Action action, std::exception_ptr* error);
+    static engine::Routine ActionWrapper(Action action);
     void Push(Action queued);
 
     // Re-entrant: an action may queue another one, which then runs in the same drain.

@@ -604,39 +604,36 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
         return;
     }
     routines_.push_back(RoutineEntry{Handle<Component>(&owner), handle});
-    ResumeRoutine(routines_.back());
+    // The first step runs as part of this call, so its failure is the caller's, as with any call.
+    if (std::exception_ptr error = ResumeRoutine(handle)) {
+        std::rethrow_exception(error);
+    }
 }
 
-void Engine::ResumeRoutine(RoutineEntry& entry) {
-    // Resuming may start more routines and move the list; work on a copy of the coroutine handle.
-    Routine::Handle handle = entry.handle;
-    Component* owner = entry.owner.Get();
+std::exception_ptr Engine::ResumeRoutine(Routine::Handle handle) {
+    // A routine may stop itself (or deactivate its object) while it runs; its frame must not be
+    // destroyed under it, so stopping only marks it until it is suspended again.
+    running_.push_back(handle);
     handle.resume();
-    if (handle.promise().error) {
-        try {
-            std::rethrow_exception(handle.promise().error);
-        } catch (const std::exception& e) {
-            Debug::Log("[Engine] routine of " + (owner ? TypeName(*owner) : std::string("?")) +
-                       " failed: " + e.what());
-        } catch (...) {
-            Debug::Log("[Engine] routine failed: unknown error");
-        }
-        handle.promise().error = nullptr;
-        // The coroutine sits at its final suspend point now.
-    }
-    if (handle.done()) {
-        for (auto& e : routines_) {
-            if (e.handle == handle) {
-                e.handle.destroy();
-                e.handle = {};
-            }
+    running_.pop_back();
+    std::exception_ptr error = std::exchange(handle.promise().error, nullptr);
+    for (auto& entry : routines_) {
+        if (entry.handle == handle && (entry.stopRequested || handle.done())) {
+            handle.destroy();
+            entry.handle = {};
         }
     }
+    return error;
 }
 
 void Engine::StopRoutines(const Component& owner) {
     for (auto& entry : routines_) {
-        if (entry.handle && entry.owner.Get() == &owner) {
+        if (!entry.handle || entry.owner.Get() != &owner) {
+            continue;
+        }
+        if (std::find(running_.begin(), running_.end(), entry.handle) != running_.end()) {
+            entry.stopRequested = true;
+        } else {
             entry.handle.destroy();
             entry.handle = {};
         }
@@ -656,9 +653,18 @@ void Engine::RunRoutines() {
             continue;
         }
         const auto& promise = routines_[i].handle.promise();
-        if (Time::FrameCount() >= promise.resumeAtFrame &&
-            Time::GameTime() >= promise.resumeAtTime) {
-            ResumeRoutine(routines_[i]);
+        if (Time::FrameCount() < promise.resumeAtFrame || Time::GameTime() < promise.resumeAtTime) {
+            continue;
+        }
+        // Destruction waits for the end of the frame, so the owner outlives this step.
+        if (std::exception_ptr error = ResumeRoutine(routines_[i].handle)) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Debug::Log("[Engine] routine of " + TypeName(*owner) + " failed: " + e.what());
+            } catch (...) {
+                Debug::Log("[Engine] routine of " + TypeName(*owner) + " failed: unknown error");
+            }
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });

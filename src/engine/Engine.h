@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,7 @@ private:
     struct RoutineEntry {
         Handle<Component> owner;
         Routine::Handle handle;
+        bool stopRequested = false;  // stopped while it was running: destroyed once it suspends
     };
     struct InvokeEntry {
         Handle<Component> owner;
@@ -124,7 +126,8 @@ private:
     void RunUpdates(float deltaSeconds);
     void RunRoutines();
     void RunInvokes();
-    void ResumeRoutine(RoutineEntry& entry);
+    // Runs one step; returns the error the step ended with, if any.
+    std::exception_ptr ResumeRoutine(Routine::Handle handle);
     void ProcessDestroys();
     void ProcessSceneLoad();
     void ReplaceScene(const std::string& name);
@@ -138,6 +141,7 @@ private:
     int nextListenerId_ = 1;
 
     std::vector<RoutineEntry> routines_;
+    std::vector<Routine::Handle> running_;  // routines in the middle of a step, innermost last
     std::vector<InvokeEntry> invokes_;
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

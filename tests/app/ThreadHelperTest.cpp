@@ -61,6 +61,21 @@ TEST_F(ThreadHelperTest, FailingActionEndsTheDrainAndTheRestRunNextFrame) {
     EXPECT_EQ(calls.back(), "d");
 }
 
+engine::Routine FailingRoutine() {
+    throw std::runtime_error("routine failed");
+    co_return;
+}
+
+TEST_F(ThreadHelperTest, RoutineFailingInItsFirstStepEndsTheDrainToo) {
+    helper.Enqueue(FailingRoutine());
+    helper.Enqueue([this] { calls.push_back("after"); });
+    harness.Frames(1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(harness.LogContains("routine failed"));
+    harness.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+}
+
 engine::Routine TwoSteps(std::vector<std::string>& calls) {
     calls.push_back("step 1");
     co_await engine::NextFrame{};

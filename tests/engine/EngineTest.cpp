@@ -163,6 +163,44 @@ TEST_F(EngineTest, AFailingRoutineIsLoggedAndEnds) {
     EXPECT_TRUE(harness.LogContains("routine broke"));
 }
 
+// A first step is part of the call that starts the routine, so its failure reaches the caller.
+engine::Routine FailAtOnce() {
+    throw std::runtime_error("first step broke");
+    co_return;
+}
+
+TEST_F(EngineTest, AFirstStepFailureReachesTheCaller) {
+    auto& waiter = engine::CreateObject("object").AddComponent<Waiter>();
+    EXPECT_THROW(waiter.StartCoroutine(FailAtOnce()), std::runtime_error);
+    harness.Frames(2);
+    EXPECT_FALSE(harness.LogContains("first step broke"));
+}
+
+// Hides its own object in the middle of a step, as a toast does when its time is up.
+class SelfHider : public engine::Component {
+public:
+    int steps = 0;
+    engine::Routine HideLater() {
+        ++steps;
+        co_await engine::WaitSeconds{0.1f};
+        ++steps;
+        gameObject().SetActive(false);  // stops this very routine while it runs
+        engine::Destroy(gameObject());
+        ++steps;
+        co_await engine::NextFrame{};
+        ++steps;
+    }
+};
+
+TEST_F(EngineTest, ARoutineMayStopItselfWhileItRuns) {
+    auto& hider = engine::CreateObject("toast").AddComponent<SelfHider>();
+    engine::Handle<SelfHider> handle(hider);
+    hider.StartCoroutine(hider.HideLater());
+    harness.Wait(0.1f);
+    ASSERT_FALSE(handle);
+    harness.Frames(3);
+}
+
 TEST_F(EngineTest, DelayedCallsRunOnceAfterTheirTimeUnlessCancelled) {
     harness.SetStep(0.25f);
     GameObject& object = engine::CreateObject("object");
