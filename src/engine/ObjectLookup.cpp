@@ -5,36 +5,36 @@
 
 namespace engine {
 
-GameObject* FindActiveObject(const Engine& engine, const std::string& spec, std::string* error) {
+GameObject* FindActiveObject(const Engine& engine, const std::string& query, std::string* error) {
     auto fail = [&](const std::string& why) -> GameObject* {
         if (error) {
             *error = why;
         }
         return nullptr;
     };
-    if (spec.empty()) {
+    if (query.empty()) {
         return fail("empty object path");
     }
-    if (spec.find('/') != std::string::npos) {
+    if (query.find('/') != std::string::npos) {
         for (const Scene* scene : {engine.ActiveScene(), &engine.PersistentScene()}) {
             if (!scene) {
                 continue;
             }
-            GameObject* found = scene->Find(spec);
+            GameObject* found = scene->Find(query);
             if (found && found->ActiveInHierarchy()) {
                 return found;
             }
         }
-        return fail("no active object at path '" + spec + "'");
+        return fail("no active object at path '" + query + "'");
     }
-    std::string name = spec;
+    std::string name = query;
     long index = -1;
-    if (const auto hash = spec.rfind('#'); hash != std::string::npos) {
-        name = spec.substr(0, hash);
-        const std::string digits = spec.substr(hash + 1);
+    if (const auto hash = query.rfind('#'); hash != std::string::npos) {
+        name = query.substr(0, hash);
+        const std::string digits = query.substr(hash + 1);
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
         if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) {
-            return fail("bad index in '" + spec + "'");
+            return fail("bad index in '" + query + "'");
         }
     }
     std::vector<const GameObject*> matches;
@@ -46,7 +46,7 @@ GameObject* FindActiveObject(const Engine& engine, const std::string& spec, std:
     });
     if (index >= 0) {
         if (static_cast<std::size_t>(index) >= matches.size()) {
-            return fail("no active object '" + spec + "' (" + std::to_string(matches.size()) +
+            return fail("no active object '" + query + "' (" + std::to_string(matches.size()) +
                         " named '" + name + "')");
         }
         return const_cast<GameObject*>(matches[static_cast<std::size_t>(index)]);

@@ -11,7 +11,7 @@ namespace engine {
 //   - the name of the only active object so named ("playButton"), or
 //   - NAME#K, the K-th (from 0) active object of that name in hierarchy order.
 // On failure returns none and says why in `error`.
-GameObject* FindActiveObject(const Engine& engine, const std::string& spec,
+GameObject* FindActiveObject(const Engine& engine, const std::string& query,
                              std::string* error = nullptr);
 
 }  // namespace engine

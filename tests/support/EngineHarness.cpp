@@ -63,21 +63,21 @@ void EngineHarness::Wait(float seconds) {
     }
 }
 
-engine::GameObject* EngineHarness::TryFind(const std::string& spec) const {
-    return engine::FindActiveObject(*engine_, spec);
+engine::GameObject* EngineHarness::TryFind(const std::string& query) const {
+    return engine::FindActiveObject(*engine_, query);
 }
 
-engine::GameObject& EngineHarness::Find(const std::string& spec) const {
+engine::GameObject& EngineHarness::Find(const std::string& query) const {
     std::string error;
-    engine::GameObject* found = engine::FindActiveObject(*engine_, spec, &error);
+    engine::GameObject* found = engine::FindActiveObject(*engine_, query, &error);
     if (!found) {
         throw std::runtime_error(error);
     }
     return *found;
 }
 
-void EngineHarness::Tap(const std::string& spec) {
-    Tap(Find(spec));
+void EngineHarness::Tap(const std::string& query) {
+    Tap(Find(query));
 }
 
 void EngineHarness::Tap(const engine::GameObject& object) {
@@ -97,10 +97,10 @@ void EngineHarness::PressBack() {
     Frames(1);
 }
 
-std::string EngineHarness::TextOf(const std::string& spec) const {
-    const auto* text = Find(spec).GetComponent<engine::TextView>();
+std::string EngineHarness::TextOf(const std::string& query) const {
+    const auto* text = Find(query).GetComponent<engine::TextView>();
     if (!text) {
-        throw std::runtime_error("'" + spec + "' has no text view");
+        throw std::runtime_error("'" + query + "' has no text view");
     }
     return text->Text();
 }

@@ -41,15 +41,15 @@ public:
     void AdvanceClock(std::int64_t ticks) { *now_ += ticks; }
 
     // --- objects (a path, the only active object so named, or NAME#K)
-    engine::GameObject* TryFind(const std::string& spec) const;
-    engine::GameObject& Find(const std::string& spec) const;
+    engine::GameObject* TryFind(const std::string& query) const;
+    engine::GameObject& Find(const std::string& query) const;
     // Pointer down, up and click at the centre of the object, then one frame.
-    void Tap(const std::string& spec);
+    void Tap(const std::string& query);
     void Tap(const engine::GameObject& object);
     void TapAt(float x, float y);
     void PressBack();
-    std::string TextOf(const std::string& spec) const;
-    bool IsActive(const std::string& spec) const { return TryFind(spec) != nullptr; }
+    std::string TextOf(const std::string& query) const;
+    bool IsActive(const std::string& query) const { return TryFind(query) != nullptr; }
 
     // --- log
     const std::vector<std::string>& LogLines() const { return *log_; }

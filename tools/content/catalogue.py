@@ -171,7 +171,7 @@ def all_questions():
             if name in DROPPED:
                 continue
             out.append({"name": name, "prefix": prefix, "type": TYPE_OF[prefix],
-                        "difficulty": item[1], "en": item[2], "ru": item[3], "spec": item[4:],
+                        "difficulty": item[1], "en": item[2], "ru": item[3], "recipe": item[4:],
                         "key": (item[1], position, order)})
     out.sort(key=lambda q: q["key"])
     return out

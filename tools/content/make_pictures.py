@@ -65,7 +65,7 @@ def silhouette(img, colour):
 
 
 def make_shadow(q):
-    (code,) = q["spec"]
+    (code,) = q["recipe"]
     pic = emoji(code, 380)
     img = background("shadow")
     paste_center(img, silhouette(pic, INK))
@@ -75,7 +75,7 @@ def make_shadow(q):
 
 
 def make_eyes(q):
-    code, (centre, height) = q["spec"]
+    code, (centre, height) = q["recipe"]
     pic = emoji(code, 460)
     full = background("eyes")
     paste_center(full, pic)
@@ -93,7 +93,7 @@ def make_eyes(q):
 
 
 def make_face(q):
-    (a, b), mode = q["spec"]
+    (a, b), mode = q["recipe"]
     pa, pb = emoji(a, 420), emoji(b, 420)
     img = background("face")
     if mode == "blend":
@@ -123,7 +123,7 @@ def make_face(q):
 
 
 def make_missing(q):
-    code, drop = q["spec"]
+    code, drop = q["recipe"]
     root = ET.parse(emoji_path(code)).getroot()
     kept = ET.fromstring(ET.tostring(root))
     for child in [c for i, c in enumerate(list(kept)) if i in drop]:
@@ -136,7 +136,7 @@ def make_missing(q):
 
 
 def make_country(q):
-    (code,) = q["spec"]
+    (code,) = q["recipe"]
     w, h = 400, 300
     f = flag(code, w, h)
     framed = Image.new("RGBA", (w, h), (0, 0, 0, 0))
@@ -197,7 +197,7 @@ def draw_logic(rows, solved=None):
 
 
 def make_logic(q):
-    rows, solved = q["spec"]
+    rows, solved = q["recipe"]
     return draw_logic(rows), check_badge(draw_logic(rows, solved), center=(452, 452), radius=36)
 
 
@@ -206,7 +206,7 @@ OVERALL_LAYOUT = [((256, 292), 210), ((118, 112), 136), ((394, 112), 136), ((104
 
 
 def make_overall(q):
-    codes, colours = q["spec"]
+    codes, colours = q["recipe"]
     img = background("overall", colours)
     ground = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
     ImageDraw.Draw(ground).ellipse([-80, 380, SIZE + 80, SIZE + 260], fill=(255, 255, 255, 60))
