@@ -83,14 +83,14 @@ std::vector<LocalizedText::TextPart> LocalizedText::PartsOf(
 }
 
 std::string LocalizedText::TextOf(const TextPart& part) {
-    if (part.key.empty()) {
+    if (part.Item1().empty()) {
         return {};
     }
-    std::string text = TextHelper::GetText(part.key);
-    if (!part.args) {
+    std::string text = TextHelper::GetText(part.Item1());
+    if (!part.Item2()) {
         return text;
     }
-    return TextFormat::Format(text, *part.args);
+    return TextFormat::Format(text, *part.Item2());
 }
 
 engine::TextView& LocalizedText::View() const {

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "localization/TextFormat.h"
+#include "model/Tuple.h"
 
 namespace engine {
 class TextView;
@@ -18,10 +19,7 @@ class LocalizedText : public engine::Component {
 public:
     using FormatArgs = std::vector<FormatArg>;
     // One part of the text: a key and its format arguments, or none.
-    struct TextPart {
-        std::string key;
-        std::optional<FormatArgs> args;
-    };
+    using TextPart = Tuple<std::string, std::optional<FormatArgs>>;
 
     // The key set in the scene: shown before the first frame unless code has set a text.
     void SetTextKey(std::string textKey) { _textKey = std::move(textKey); }
