@@ -17,7 +17,7 @@ std::string Md5Hex(std::string_view text) {
     }
     static constexpr char Digits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * length);
+    hex.reserve(2 * static_cast<std::size_t>(length));
     for (unsigned int i = 0; i < length; ++i) {
         hex.push_back(Digits[digest[i] >> 4]);
         hex.push_back(Digits[digest[i] & 0x0f]);

@@ -177,7 +177,8 @@ void Engine::ReplaceScene(const std::string& name) {
     }
     EndBuild();
     const auto listeners = sceneChanged_;
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
+        const SceneChangedHandler& listener = entry.second;
         Guard("scene change listener", [&] { listener(previous, name); });
     }
 }

@@ -235,8 +235,8 @@ GameObject& CreateObject(std::string name, GameObject* parent) {
 GameObject& CreateTemplate(std::string name, GameObject* parent, GameObject::Builder builder) {
     GameObject& object = Engine::Current().CreateObject(std::move(name), parent);
     object.SetActive(false);
-    object.SetBuilder(builder);
-    builder(object);
+    object.SetBuilder(std::move(builder));
+    object.GetBuilder()(object);
     return object;
 }
 

@@ -53,7 +53,7 @@ bool Resources::IsTextFile(const fs::path& file) {
 }
 
 std::optional<fs::path> Resources::Find(std::string_view path) {
-    const auto location = Under(path);
+    auto location = Under(path);
     if (!location) {
         return std::nullopt;
     }

@@ -23,7 +23,7 @@ std::string Upper(std::string code) {
 }  // namespace
 
 std::string LocaleHelper::GetCurrentLocale() {
-    const std::string stored = engine::Prefs::Store().GetString(std::string(PrefLocale), "");
+    std::string stored = engine::Prefs::Store().GetString(std::string(PrefLocale), "");
     if (IsLocale(stored)) {
         return stored;
     }

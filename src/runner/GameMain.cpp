@@ -42,7 +42,7 @@ fs::path ResourcesRoot(const CommandLine& options) {
         return options.resources;
     }
     // An installed game carries its resources beside the binary.
-    const fs::path beside = platform::sdl::ProgramDir() / "resources";
+    fs::path beside = platform::sdl::ProgramDir() / "resources";
     std::error_code ec;
     if (!platform::sdl::ProgramDir().empty() && fs::is_directory(beside, ec)) {
         return beside;

@@ -27,7 +27,7 @@ public:
     };
 
     static constexpr std::size_t MaxTextures = 512;
-    static constexpr std::size_t MaxTextureBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t MaxTextureBytes = std::size_t{64} * 1024 * 1024;
 
     explicit SdlTextRenderer(SDL_Renderer* renderer);
     ~SdlTextRenderer();
