@@ -55,20 +55,26 @@ std::shared_ptr<PrefHashedString> PrefHashedValContainer::LoadString(const std::
     return loaded;
 }
 
+// A value and its hash go to the store in one batch: a store holding the new value beside the
+// old hash would reject the value on the next start and reset it to 0.
 void PrefHashedValContainer::SaveInt(PrefHashedInt& prefHashedInt) {
     auto& store = engine::Prefs::Store();
+    engine::PreferenceStore::Batch batch(store);
     store.SetInt(prefHashedInt.PrefName() + ValueSuffix, prefHashedInt.Value());
     store.Save();
     store.SetString(prefHashedInt.PrefName() + HashSuffix, prefHashedInt.Hash());
     store.Save();
+    batch.Commit();
 }
 
 void PrefHashedValContainer::SaveString(PrefHashedString& prefHashedString) {
     auto& store = engine::Prefs::Store();
+    engine::PreferenceStore::Batch batch(store);
     store.SetString(prefHashedString.PrefName() + ValueSuffix, prefHashedString.Value());
     store.Save();
     store.SetString(prefHashedString.PrefName() + HashSuffix, prefHashedString.Hash());
     store.Save();
+    batch.Commit();
 }
 
 void PrefHashedValContainer::Reset() {

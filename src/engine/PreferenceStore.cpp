@@ -28,6 +28,26 @@ std::string MemoryPreferenceStore::GetString(const std::string& key,
     return value ? *value : defaultValue;
 }
 
+void MemoryPreferenceStore::BeginBatch() {
+    if (batchDepth_++ == 0) {
+        beforeBatch_ = values_;
+    }
+}
+
+void MemoryPreferenceStore::CommitBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) {
+        beforeBatch_.clear();
+    }
+}
+
+void MemoryPreferenceStore::RollbackBatch() noexcept {
+    if (batchDepth_ > 0) {
+        batchDepth_ = 0;  // an inner failure undoes the whole batch
+        values_ = std::move(beforeBatch_);
+        beforeBatch_.clear();
+    }
+}
+
 PreferenceStore& Prefs::Store() {
     return *Installed();
 }

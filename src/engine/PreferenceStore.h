@@ -25,6 +25,35 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void Save() = 0;
+
+    // A group of writes that reaches the store whole or not at all (a value and its hash).
+    // Batches nest; only the outermost one commits. Leaving the scope without Commit(), as an
+    // error does, drops every write of the batch.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store) : store_(store) { store_.BeginBatch(); }
+        ~Batch() {
+            if (!done_) {
+                store_.RollbackBatch();
+            }
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void Commit() {
+            done_ = true;
+            store_.CommitBatch();
+        }
+
+    private:
+        PreferenceStore& store_;
+        bool done_ = false;
+    };
+
+    // The operations behind Batch; a store that writes every value on its own may keep the
+    // defaults, which make a batch only a grouping.
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
+    virtual void RollbackBatch() noexcept {}
 };
 
 // A store that lives in memory only: tests and tools.
@@ -41,12 +70,17 @@ public:
     }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void Save() override { ++saves_; }
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() noexcept override;
 
     const std::map<std::string, Value>& Values() const { return values_; }
     int SaveCount() const { return saves_; }
 
 private:
     std::map<std::string, Value> values_;
+    std::map<std::string, Value> beforeBatch_;  // what a rollback puts back
+    int batchDepth_ = 0;
     int saves_ = 0;
 };
 

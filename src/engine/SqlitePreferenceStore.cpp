@@ -314,4 +314,33 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     RunWrite(delete_, ("cannot delete '" + key + "'").c_str());
 }
 
+void SqlitePreferenceStore::BeginBatch() {
+    if (batchDepth_ == 0 &&
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail("cannot begin a batch of writes");
+    }
+    ++batchDepth_;
+}
+
+void SqlitePreferenceStore::CommitBatch() {
+    if (batchDepth_ == 0) {
+        return;
+    }
+    if (batchDepth_ == 1 && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Nothing of the batch stays: the file keeps what it held before it.
+        RollbackBatch();
+        Fail("cannot commit a batch of writes");
+    }
+    --batchDepth_;
+}
+
+void SqlitePreferenceStore::RollbackBatch() noexcept {
+    if (batchDepth_ > 0) {
+        batchDepth_ = 0;  // an inner failure undoes the whole batch
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+}
+
 }  // namespace engine

@@ -44,6 +44,10 @@ public:
     void DeleteKey(const std::string& key) override;
     // Every write is already durable; nothing is pending.
     void Save() override {}
+    // One transaction: the writes of a batch are committed (and synced) together.
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() noexcept override;
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -59,6 +63,7 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    int batchDepth_ = 0;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

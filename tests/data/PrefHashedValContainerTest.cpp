@@ -221,6 +221,58 @@ TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
     std::filesystem::remove_all(dir);
 }
 
+// Passes everything to a real store but fails the hash write of one name, as a full disk or a
+// killed process would between the two writes of a pair.
+class HashWriteFails final : public engine::PreferenceStore {
+public:
+    HashWriteFails(engine::PreferenceStore& inner, std::string failingKey)
+        : inner_(inner), failingKey_(std::move(failingKey)) {}
+    bool HasKey(const std::string& key) const override { return inner_.HasKey(key); }
+    std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
+        return inner_.GetInt(key, def);
+    }
+    std::string GetString(const std::string& key, const std::string& def) const override {
+        return inner_.GetString(key, def);
+    }
+    void SetInt(const std::string& key, std::int32_t value) override { inner_.SetInt(key, value); }
+    void SetString(const std::string& key, const std::string& value) override {
+        if (key == failingKey_) {
+            throw std::runtime_error("disk full");
+        }
+        inner_.SetString(key, value);
+    }
+    void DeleteKey(const std::string& key) override { inner_.DeleteKey(key); }
+    void Save() override { inner_.Save(); }
+    void BeginBatch() override { inner_.BeginBatch(); }
+    void CommitBatch() override { inner_.CommitBatch(); }
+    void RollbackBatch() noexcept override { inner_.RollbackBatch(); }
+
+private:
+    engine::PreferenceStore& inner_;
+    std::string failingKey_;
+};
+
+TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pq_pair_" + std::to_string(getpid()));
+    const auto file = dir / "prefs.sqlite3";
+    std::filesystem::remove_all(dir);
+    {
+        auto real = engine::SqlitePreferenceStore::Open(file);
+        engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
+        real->SetInt("money_v", 150);
+        real->SetString("money_h", Money150);
+        EXPECT_THROW(PrefHashedValContainer::GetInt("money")->SetValue(230), std::runtime_error);
+        engine::Prefs::Install(nullptr);
+    }
+    // The next run finds the old, valid pair: the 150 coins are still there.
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
+    engine::Prefs::Install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {
     PrefsHelper::SetBool("music_enabled", false);
     EXPECT_FALSE(PrefsHelper::GetBool("music_enabled", true));

@@ -177,3 +177,42 @@ TEST_F(SqlitePreferenceStoreTest, ReadOnlyNeedsTheFileAndNeverWrites) {
     EXPECT_EQ(Bytes(file), before);
 }
 }  // namespace
+
+namespace {
+// Both stores keep a batch whole: committed together, or dropped together on an error.
+void WriteBatches(engine::PreferenceStore& store) {
+    {
+        engine::PreferenceStore::Batch outer(store);
+        store.SetInt("a_v", 1);
+        {
+            engine::PreferenceStore::Batch inner(store);
+            store.SetString("a_h", "x");
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    try {
+        engine::PreferenceStore::Batch batch(store);
+        store.SetInt("a_v", 2);
+        store.SetString("b_v", "new");
+        throw std::runtime_error("the hash write failed");
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ExpectFirstBatchOnly(const engine::PreferenceStore& store) {
+    EXPECT_EQ(store.GetInt("a_v", 0), 1);
+    EXPECT_EQ(store.GetString("a_h", ""), "x");
+    EXPECT_FALSE(store.HasKey("b_v"));
+}
+}  // namespace
+
+TEST_F(SqlitePreferenceStoreTest, BatchesCommitWholeOrNotAtAll) {
+    const fs::path file = dir_ / "prefs.sqlite3";
+    WriteBatches(*SqlitePreferenceStore::Open(file));
+    ExpectFirstBatchOnly(*SqlitePreferenceStore::Open(file));
+
+    engine::MemoryPreferenceStore memory;
+    WriteBatches(memory);
+    ExpectFirstBatchOnly(memory);
+}
