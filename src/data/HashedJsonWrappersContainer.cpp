@@ -90,7 +90,7 @@ HashedJsonWrappersContainer HashedJsonWrappersContainer::FromJson(std::string_vi
     Json snapshot;
     try {
         snapshot = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also out_of_range: a number beyond a double
         Reject(std::string("not JSON (") + e.what() + ")");
     }
     if (!snapshot.is_object()) {

@@ -32,7 +32,7 @@ std::vector<Question> JsonFileQuestionLoader::LoadQuestions() {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also out_of_range: a number beyond a double
         Reject(std::string("not JSON (") + e.what() + ")");
     }
     if (!root.is_object()) {

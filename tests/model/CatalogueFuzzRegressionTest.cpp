@@ -1,0 +1,56 @@
+// Catalogues found by fuzzing that once escaped the loader's documented errors.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Resources.h"
+#include "model/QuestionsContainer.h"
+#include "support/FreshState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Resources rooted at a temporary folder for the test's lifetime.
+struct TempRoot {
+    fs::path oldRoot = engine::Resources::Root();
+    fs::path root = fs::temp_directory_path() / ("pq_catalogue_ovf_" + std::to_string(getpid()));
+    TempRoot() {
+        fs::create_directories(root / "questions/model");
+        engine::Resources::SetRoot(root);
+    }
+    ~TempRoot() {
+        engine::Resources::SetRoot(oldRoot);
+        fs::remove_all(root);
+    }
+};
+
+// A number beyond a double is the JSON reader's out_of_range, not its parse_error: it came
+// out of the loader as that, without the resource's name, past callers that catch
+// std::runtime_error as the loader promises.
+TEST(CatalogueFuzzRegressionTest, NumbersBeyondADoubleFailAsNotJson) {
+    testing_support::FreshStore fresh;
+    const TempRoot temp;
+    const char* texts[] = {
+        R"({"questions":[],"count":1e400})",
+        R"({"questions":[{"name":"a","questionType":"Logic","spriteName":"s","words":"w",)"
+        R"("n":-5e805}]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::ofstream(temp.root / "questions/model/questions.json", std::ios::trunc) << text;
+        QuestionsContainer::ResetForTests();
+        try {
+            QuestionsContainer::GetQuestions();
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("questions/model/questions"), std::string::npos) << message;
+            EXPECT_NE(message.find("not JSON"), std::string::npos) << message;
+        }
+    }
+}
+}  // namespace
