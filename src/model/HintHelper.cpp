@@ -12,5 +12,5 @@ void HintHelper::SetHintForVideoWatchTime() {
 }
 
 std::int64_t HintHelper::GetTimerDeltaTicks(std::int64_t watchVideoTimeTicks) {
-    return watchVideoTimeTicks + VideoBlockTimeTicks - engine::Time::UtcNowTicks();
+    return engine::TicksLeft(watchVideoTimeTicks, VideoBlockTimeTicks, engine::Time::UtcNowTicks());
 }

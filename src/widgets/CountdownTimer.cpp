@@ -8,26 +8,6 @@
 #include "engine/Ui.h"
 #include "localization/TextFormat.h"
 
-namespace {
-// Stored times come from the preference store as text; a damaged one must not overflow.
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) {
-        return b < 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    }
-    return difference;
-}
-}  // namespace
-
 void CountdownTimer::Setup(std::int64_t baseTimeTicks, std::int64_t durationTicks) {
     _baseTimeTicks = baseTimeTicks;
     _durationTicks = durationTicks;
@@ -53,7 +33,7 @@ void CountdownTimer::Update(float /*deltaSeconds*/) {
         return;
     }
     const std::int64_t left =
-        SaturatingSub(SaturatingAdd(_durationTicks, _baseTimeTicks), engine::Time::UtcNowTicks());
+        engine::TicksLeft(_baseTimeTicks, _durationTicks, engine::Time::UtcNowTicks());
     _skipTimeDeltaTicks = left;
     if (left <= 0) {
         // A copy: handlers may add or remove handlers while they run.
@@ -70,7 +50,7 @@ void CountdownTimer::Update(float /*deltaSeconds*/) {
         return;
     }
     if (_prevSkipTimeTicksUpdate != std::numeric_limits<std::int64_t>::min()) {
-        const std::int64_t change = SaturatingSub(left, _prevSkipTimeTicksUpdate);
+        const std::int64_t change = engine::SaturatingSub(left, _prevSkipTimeTicksUpdate);
         if (change >= -engine::TicksPerSecond && change <= engine::TicksPerSecond) {
             return;
         }

@@ -27,6 +27,7 @@ void LinearTween::Step(float deltaSeconds, const std::function<void(engine::Vec3
     if (_duration > 0.0f) {
         _passedTime += deltaSeconds;
         const float t = std::clamp(_passedTime / _duration, 0.0f, 1.0f);
-        apply(engine::Lerp(_origin, _destination, t));
+        // Arrival puts the object exactly on the destination, not on a rounded lerp of it.
+        apply(t >= 1.0f ? _destination : engine::Lerp(_origin, _destination, t));
     }
 }

@@ -2,7 +2,8 @@
 
 std::vector<engine::GameObject*> UiUtils::GetUiChildObjects(const engine::GameObject* parent) {
     std::vector<engine::GameObject*> objects;
-    if (!parent) {
+    // Under an inactive ancestor nothing is active, whatever the objects' own flags say.
+    if (!parent || !parent->ActiveInHierarchy()) {
         return objects;
     }
     parent->Visit(false, [&](const engine::GameObject& object) {

@@ -106,6 +106,10 @@ TEST_F(MoneyAndTimerTest, VideoHintLockLastsOneHourFromTheStoredTime) {
               Constants::TicksPerHour);
     now += Constants::TicksPerHour;
     EXPECT_EQ(HintHelper::GetTimerDeltaTicks(HintHelper::GetHintForVideoWatchTime()), 0);
+    // A stored time edited to the far end of the range saturates instead of wrapping around.
+    EXPECT_EQ(HintHelper::GetTimerDeltaTicks(std::numeric_limits<std::int64_t>::max()),
+              std::numeric_limits<std::int64_t>::max() - now);
+    EXPECT_GT(HintHelper::GetTimerDeltaTicks(std::numeric_limits<std::int64_t>::max() - 5), 0);
 }
 
 TEST(CollectionUtilsTest, ShuffleIsAUniformPermutation) {

@@ -52,6 +52,13 @@ TEST_F(MovingTest, LandsOnTheFrameTheTimeIsUsedAndCompletesOnTheNext) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(MovingTest, ArrivalIsExactlyOnTheDestinationWhateverTheRounding) {
+    tile.SetPosition({0.7f, 0.3f, 0.0f});
+    moving.MoveTo({0.1f, 0.9f, 0.0f}, 0.1f, {});  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in floats
+    harness.Frames(3);
+    EXPECT_EQ(tile.Position(), (Vec3{0.1f, 0.9f, 0.0f}));
+}
+
 TEST_F(MovingTest, ZeroOrNegativeDurationFinishesAtTheNextStepWithoutMoving) {
     for (const float duration : {0.0f, -1.0f}) {
         completions = 0;
@@ -238,6 +245,8 @@ TEST_F(ButtonsTest, UiChildObjectsAreTheActiveDescendantsInHierarchyOrder) {
     engine::GameObject& b = engine::CreateObject("b", &panel);
     hidden.SetActive(false);
     EXPECT_EQ(UiUtils::GetUiChildObjects(&panel), (std::vector<engine::GameObject*>{&a, &a1, &b}));
+    a.SetActive(false);
+    EXPECT_TRUE(UiUtils::GetUiChildObjects(&a1).empty()) << "an inactive ancestor hides it all";
 }
 
 }  // namespace
