@@ -2,12 +2,13 @@
 
 #include "engine/Log.h"
 
+// No banner object exists yet: the wish is remembered for when the banner is made.
 void AdsHelper::ShowBanner() {
     _bannerEnabled = true;
-    engine::Debug::Log("[AdsHelper] ShowBanner");
+    engine::Debug::Log("ShowBanner()");
 }
 
 void AdsHelper::HideBanner() {
+    engine::Debug::Log("HideBanner()");
     _bannerEnabled = false;
-    engine::Debug::Log("[AdsHelper] HideBanner");
 }

@@ -16,7 +16,7 @@ namespace {
 
 long BannerRequests(const testing_support::EngineHarness& harness) {
     const auto& lines = harness.LogLines();
-    return std::count(lines.begin(), lines.end(), std::string("[AdsHelper] ShowBanner"));
+    return std::count(lines.begin(), lines.end(), std::string("ShowBanner()"));
 }
 
 class StaticContainerTest : public ::testing::Test {
