@@ -100,10 +100,15 @@ HashedJsonWrappersContainer HashedJsonWrappersContainer::FromJson(std::string_vi
     container.hashedInts = ReadElements<HashedIntJsonWrapper>(
         ArrayMember(snapshot, "hashedInts"), "hashedInts",
         [](const Json& item, const std::string& where) { return IntMember(item, "value", where); });
-    container.hashedStrings = ReadElements<HashedStringJsonWrapper>(
-        ArrayMember(snapshot, "hashedStrings"), "hashedStrings",
-        [](const Json& item, const std::string& where) {
-            return StringMember(item, "value", where);
-        });
+    // No game feature stores a text: a snapshot that leaves the (empty) text list out, or null,
+    // restores its integers all the same.
+    if (const auto strings = snapshot.find("hashedStrings");
+        strings != snapshot.end() && !strings->is_null()) {
+        container.hashedStrings = ReadElements<HashedStringJsonWrapper>(
+            ArrayMember(snapshot, "hashedStrings"), "hashedStrings",
+            [](const Json& item, const std::string& where) {
+                return StringMember(item, "value", where);
+            });
+    }
     return container;
 }

@@ -171,8 +171,8 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
         "",
         "not json",
         "[]",
-        R"({"hashedInts":[]})",
         R"({"hashedStrings":[]})",
+        R"({"hashedInts":[],"hashedStrings":{}})",
         R"({"hashedInts":{},"hashedStrings":[]})",
         R"({"hashedInts":[1],"hashedStrings":[]})",
         R"({"hashedInts":[{"prefName":"a","hash":""}],"hashedStrings":[]})",
@@ -188,12 +188,13 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
     const auto money = PrefHashedValContainer::GetInt("money");
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        // Where the text has a non-empty "hashedInts", a valid element goes first: it must
-        // not get in when a later part fails.
+        // Where the text has a "hashedInts" array, a valid element goes first: it must not get
+        // in when a later part fails.
         std::string withGood = text;
         const auto at = withGood.find("\"hashedInts\":[");
-        if (at != std::string::npos && withGood.find("[]", at) != at + 13) {
-            withGood.insert(at + 14, good + ",");
+        if (at != std::string::npos) {
+            const bool empty = withGood.compare(at + 14, 1, "]") == 0;
+            withGood.insert(at + 14, empty ? good : good + ",");
         }
         EXPECT_THROW(PrefHashedValContainer::FromJsonString(withGood), SnapshotFormatError);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money"), money);
@@ -202,6 +203,15 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
     EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(
         R"({"hashedInts":[{"prefName":"a","value":-2147483648,"hash":""},)"
         R"({"prefName":"b","value":2147483647,"hash":""}],"hashedStrings":[]})"));
+    // The empty text list may be left out or null.
+    for (const char* text :
+         {R"({"hashedInts":[{"prefName":"c","value":0,"hash":""}]})",
+          R"({"hashedInts":[{"prefName":"c","value":0,"hash":""}],"hashedStrings":null})"}) {
+        SCOPED_TRACE(text);
+        PrefHashedValContainer::ResetForTests();
+        EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(text));
+        EXPECT_EQ(PrefHashedValContainer::GetInt("c")->Value(), 0);
+    }
 }
 
 TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
