@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "engine/Log.h"
+#include "engine/OwnedList.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 
@@ -36,6 +37,19 @@ GameObject* HandlerObject(GameObject* object) {
         }
     }
     return nullptr;
+}
+
+// Handles to the components of an object and its descendants, so that lifecycle calls which
+// change the hierarchy cannot break the walk over them.
+std::vector<Handle<Component>> SubtreeComponents(const GameObject& object, bool includeInactive) {
+    std::vector<Handle<Component>> components;
+    object.Visit(includeInactive, [&](const GameObject& o) {
+        for (const auto& c : o.Components()) {
+            components.emplace_back(c.get());
+        }
+        return true;
+    });
+    return components;
 }
 
 template <class H, class Call>
@@ -258,12 +272,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     if (!root || root == &persistent_->Root()) {
         return;
     }
-    auto& siblings = root->children_;
-    const auto it =
-        std::find_if(siblings.begin(), siblings.end(),
-                     [top](const std::unique_ptr<GameObject>& c) { return c.get() == top; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<GameObject> owned = TakeOwned(root->children_, top);
     owned->parent_ = &persistent_->Root();
     persistent_->Root().children_.push_back(std::move(owned));
 }
@@ -281,25 +290,11 @@ void Engine::DestroyNow(GameObject& object) {
     if (!handle || !object.parent_) {
         return;
     }
-    auto& siblings = object.parent_->children_;
-    const auto it = std::find_if(
-        siblings.begin(), siblings.end(),
-        [&object](const std::unique_ptr<GameObject>& c) { return c.get() == &object; });
-    if (it != siblings.end()) {
-        std::unique_ptr<GameObject> doomed = std::move(*it);
-        siblings.erase(it);
-    }
+    const std::unique_ptr<GameObject> doomed = TakeOwned(object.parent_->children_, &object);
 }
 
 void Engine::CallOnDestroy(GameObject& object) {
-    std::vector<Handle<Component>> components;
-    object.Visit(true, [&](const GameObject& o) {
-        for (const auto& c : o.components_) {
-            components.emplace_back(c.get());
-        }
-        return true;
-    });
-    for (auto& handle : components) {
+    for (auto& handle : SubtreeComponents(object, true)) {
         Component* c = handle.Get();
         if (!c || c->destroying_) {
             continue;
@@ -324,14 +319,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (!handle) {
         return;
     }
-    auto& list = component.owner_->components_;
-    const auto it = std::find_if(
-        list.begin(), list.end(),
-        [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
-    if (it != list.end()) {
-        std::unique_ptr<Component> doomed = std::move(*it);
-        list.erase(it);
-    }
+    const std::unique_ptr<Component> doomed = TakeOwned(component.owner_->components_, &component);
 }
 
 void Engine::ProcessDestroys() {
@@ -422,22 +410,11 @@ void Engine::Disable(Component& component) {
 }
 
 void Engine::Activate(GameObject& object) {
+    auto components = SubtreeComponents(object, false);
     if (buildDepth_ > 0) {
-        object.Visit(false, [&](const GameObject& o) {
-            for (const auto& c : o.components_) {
-                pendingAwake_.emplace_back(c.get());
-            }
-            return true;
-        });
+        pendingAwake_.insert(pendingAwake_.end(), components.begin(), components.end());
         return;
     }
-    std::vector<Handle<Component>> components;
-    object.Visit(false, [&](const GameObject& o) {
-        for (const auto& c : o.components_) {
-            components.emplace_back(c.get());
-        }
-        return true;
-    });
     for (auto& handle : components) {
         if (Component* c = handle.Get(); c && c->owner_->ActiveInHierarchy()) {
             AwakeAndEnable(*c);
@@ -446,16 +423,8 @@ void Engine::Activate(GameObject& object) {
 }
 
 void Engine::Deactivate(GameObject& object) {
-    std::vector<Handle<Component>> components;
-    object.Visit(true, [&](const GameObject& o) {
-        for (const auto& c : o.components_) {
-            if (c->enabledCalled_) {
-                components.emplace_back(c.get());
-            }
-        }
-        return true;
-    });
-    for (auto& handle : components) {
+    // Disable skips the components that were not enabled.
+    for (auto& handle : SubtreeComponents(object, true)) {
         if (Component* c = handle.Get()) {
             Disable(*c);
         }

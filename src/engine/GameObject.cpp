@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/OwnedList.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -63,13 +64,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     const Vec3 world = Position();
     const bool was = ActiveInHierarchy();
-    auto& siblings = parent_->children_;
-    const auto it =
-        std::find_if(siblings.begin(), siblings.end(),
-                     [this](const std::unique_ptr<GameObject>& c) { return c.get() == this; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    siblings.erase(it);
-    target->children_.push_back(std::move(self));
+    target->children_.push_back(TakeOwned(parent_->children_, this));
     parent_ = target;
     if (keepWorldPosition) {
         SetPosition(world);
