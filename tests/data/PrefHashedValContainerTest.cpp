@@ -11,7 +11,7 @@
 #include "data/PrefsHelper.h"
 #include "data/SnapshotFormatError.h"
 #include "engine/PreferenceStore.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
 
 namespace {
@@ -219,11 +219,11 @@ TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
         std::filesystem::temp_directory_path() / ("pq_registry_" + std::to_string(getpid()));
     const auto file = dir / "prefs.sqlite3";
     std::filesystem::remove_all(dir);
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::GetInt("money")->SetValue(150);
 
     // The next run: a new store object, an empty registry.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
@@ -268,7 +268,7 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
     const auto file = dir / "prefs.sqlite3";
     std::filesystem::remove_all(dir);
     {
-        auto real = engine::SqlitePreferenceStore::Open(file);
+        auto real = platform::SqlitePreferenceStore::Open(file);
         engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
         real->SetInt("money_v", 150);
         real->SetString("money_h", Money150);
@@ -276,7 +276,7 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
         engine::Prefs::Install(nullptr);
     }
     // The next run finds the old, valid pair: the 150 coins are still there.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     engine::Prefs::Install(nullptr);

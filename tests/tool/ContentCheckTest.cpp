@@ -13,9 +13,9 @@
 
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
-#include "model/ContentCheck.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "tool/ContentCheck.h"
 
 namespace fs = std::filesystem;
 

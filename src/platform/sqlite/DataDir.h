@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace engine {
+namespace platform {
 
 // File name of the preference store inside the data folder.
 inline constexpr const char* PrefsFileName = "prefs.sqlite3";
@@ -11,4 +11,4 @@ inline constexpr const char* PrefsFileName = "prefs.sqlite3";
 // Throws std::runtime_error when neither the variable nor a home folder is known.
 std::filesystem::path DefaultDataDir();
 
-}  // namespace engine
+}  // namespace platform

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
-using engine::SqlitePreferenceStore;
+using platform::SqlitePreferenceStore;
 
 namespace {
 class SqlitePreferenceStoreTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "model/ContentCheck.h"
+#include "tool/ContentCheck.h"
 
 #include <algorithm>
 #include <exception>

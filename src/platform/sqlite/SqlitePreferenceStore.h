@@ -10,7 +10,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace engine {
+namespace platform {
 
 // The preference store kept in one SQLite file.
 //
@@ -19,7 +19,7 @@ namespace engine {
 // A value is stored as an INTEGER or a TEXT; STRICT with ANY keeps the type it was written with,
 // so a key holding the other type reads as the default. Journal mode DELETE keeps the store one
 // file; with synchronous=FULL every write is committed and on disk before it returns.
-class SqlitePreferenceStore final : public PreferenceStore {
+class SqlitePreferenceStore final : public engine::PreferenceStore {
 public:
     enum class Mode {
         ReadWriteCreate,  // creates the file (and its folders) when absent
@@ -69,4 +69,4 @@ private:
     sqlite3_stmt* delete_ = nullptr;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -22,8 +22,8 @@ public:
         int width = 0;
         int height = 0;
     };
-    // The size of an encoded picture, or none when it does not decode. The model does not
-    // link an image decoder, so the caller brings one.
+    // The size of an encoded picture, or none when it does not decode. The caller brings the
+    // decoder, so tests can check the logic without one.
     using PictureDecoder =
         std::function<std::optional<PictureSize>(const std::vector<std::uint8_t>& bytes)>;
 

@@ -1,4 +1,4 @@
-#include "engine/DataDir.h"
+#include "platform/sqlite/DataDir.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine {
+namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,4 +40,4 @@ fs::path DefaultDataDir() {
     return home / ".local" / "share" / GameFolder;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
@@ -343,4 +343,4 @@ void SqlitePreferenceStore::RollbackBatch() noexcept {
     }
 }
 
-}  // namespace engine
+}  // namespace platform

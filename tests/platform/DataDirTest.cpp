@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/DataDir.h"
+#include "platform/sqlite/DataDir.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -14,12 +14,12 @@ TEST(DataDirTest, FollowsTheXdgBaseDirectoryRules) {
     ScopedEnv home("HOME", "/home/player");
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
-        EXPECT_EQ(engine::DefaultDataDir(), "/data/xdg/picquiz");
+        EXPECT_EQ(platform::DefaultDataDir(), "/data/xdg/picquiz");
     }
     for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
         ScopedEnv xdg("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(engine::DefaultDataDir(), "/home/player/.local/share/picquiz");
+        EXPECT_EQ(platform::DefaultDataDir(), "/home/player/.local/share/picquiz");
     }
-    EXPECT_STREQ(engine::PrefsFileName, "prefs.sqlite3");
+    EXPECT_STREQ(platform::PrefsFileName, "prefs.sqlite3");
 }
 }  // namespace
