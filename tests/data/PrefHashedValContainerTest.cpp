@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -13,6 +11,7 @@
 #include "engine/PreferenceStore.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 constexpr const char* Money150 = "bc808c7bc70ec2a975467fbc28ea97d4";  // "money" + salt + "150"
@@ -215,10 +214,8 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
 }
 
 TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_registry_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-registry");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
     engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::GetInt("money")->SetValue(150);
 
@@ -228,7 +225,6 @@ TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 // Passes everything to a real store but fails the hash write of one name, as a full disk or a
@@ -263,10 +259,8 @@ private:
 };
 
 TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_pair_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-pair");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
     {
         auto real = platform::SqlitePreferenceStore::Open(file);
         engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
@@ -280,7 +274,6 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferenceStore;
@@ -19,14 +18,6 @@ using platform::SqlitePreferenceStore;
 namespace {
 class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("pq_sqlite_prefs_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::vector<char> Bytes(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -44,7 +35,7 @@ protected:
         sqlite3_close(db);
     }
 
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"pq-sqlite-prefs"};
 };
 
 TEST_F(SqlitePreferenceStoreTest, WritesSurviveAReopenAndFoldersAreCreated) {
@@ -161,11 +152,10 @@ TEST_F(SqlitePreferenceStoreTest, AnEmptyFileOpensAsAFreshStore) {
 }
 
 TEST_F(SqlitePreferenceStoreTest, ReadOnlyNeedsTheFileAndNeverWrites) {
-    const fs::path file = dir_ / "prefs.sqlite3";
+    const fs::path file = dir_ / "data" / "prefs.sqlite3";
     EXPECT_THROW(SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Mode::ReadOnly),
                  std::runtime_error);
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(dir_));
+    EXPECT_FALSE(fs::exists(file.parent_path()));
 
     SqlitePreferenceStore::Open(file)->SetInt("money_v", 9);
     const auto before = Bytes(file);

@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "support/ScopedTempDir.h"
 #include "tool/ContentCheck.h"
 
 namespace fs = std::filesystem;
@@ -49,21 +49,14 @@ protected:
         oldRoot_ = engine::Resources::Root();
         QuestionsContainer::ResetForTests();
         TextHelper::ResetForTests();
-        root_ = fs::temp_directory_path() / ("pq_content_" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
     }
     void TearDown() override {
         QuestionsContainer::ResetForTests();
         TextHelper::ResetForTests();
         engine::Resources::SetRoot(oldRoot_);
-        fs::remove_all(root_);
     }
 
-    void Write(const std::string& path, const std::string& bytes) {
-        fs::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    void Write(const std::string& path, const std::string& bytes) { dir_.Write(path, bytes); }
 
     void WriteCatalogue(const std::vector<FixtureQuestion>& questions) {
         nlohmann::json list = nlohmann::json::array();
@@ -97,7 +90,8 @@ protected:
     }
 
     fs::path oldRoot_;
-    fs::path root_;
+    testing_support::ScopedTempDir dir_{"pq-content"};
+    const fs::path root_ = dir_.Path();
 };
 
 TEST_F(ContentCheckTest, RealContentHasNoFault) {
