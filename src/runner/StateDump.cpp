@@ -1,5 +1,7 @@
 #include "runner/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
