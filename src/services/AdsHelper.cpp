@@ -21,12 +21,12 @@ template <class Sender, class Args>
 void AdsHelper::Subscribe(ads::AdEvent<Sender, Args>& event,
                           void (AdsHelper::*handler)(Sender&, const Args&)) {
     // The package may outlive this component; a notification after that must find nobody.
-    event.Subscribe([self = engine::Handle<AdsHelper>(this), handler](Sender& sender,
-                                                                      const Args& args) {
-        if (AdsHelper* helper = self.Get()) {
-            (helper->*handler)(sender, args);
-        }
-    });
+    event.Subscribe(
+        [self = engine::Handle<AdsHelper>(this), handler](Sender& sender, const Args& args) {
+            if (AdsHelper* helper = self.Get()) {
+                (helper->*handler)(sender, args);
+            }
+        });
 }
 
 void AdsHelper::Start() {
@@ -47,8 +47,8 @@ void AdsHelper::Start() {
     Subscribe(_rewardBasedVideo->LeavingApplication,
               &AdsHelper::HandleRewardBasedVideoLeftApplication);
 
-    _bannerView = package->CreateBanner(_bannerUnitId, ads::AdSize::ScreenWidth,
-                                        ads::AdPosition::Bottom);
+    _bannerView =
+        package->CreateBanner(_bannerUnitId, ads::AdSize::ScreenWidth, ads::AdPosition::Bottom);
     Subscribe(_bannerView->Loaded, &AdsHelper::HandleOnAdLoaded);
     Subscribe(_bannerView->FailedToLoad, &AdsHelper::HandleOnAdFailedToLoad);
     Subscribe(_bannerView->Opening, &AdsHelper::HandleOnAdOpened);

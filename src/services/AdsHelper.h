@@ -20,7 +20,9 @@ public:
     // The ads account; the scene sets these from the build's settings.
     void SetAppId(std::string appId) { _appId = std::move(appId); }
     void SetBannerUnitId(std::string unitId) { _bannerUnitId = std::move(unitId); }
-    void SetRewardBasedVideoUnitId(std::string unitId) { _rewardBasedVideoUnitId = std::move(unitId); }
+    void SetRewardBasedVideoUnitId(std::string unitId) {
+        _rewardBasedVideoUnitId = std::move(unitId);
+    }
 
     // Shows a rewarded video if one is loaded, with `callback` as its reward; otherwise nothing
     // happens and the callback is dropped.

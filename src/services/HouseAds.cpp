@@ -275,6 +275,15 @@ void HouseAds::RefreshViews() {
     }
 }
 
+void HouseAds::OnDestroy() {
+    _showing = false;
+    for (const auto& root : {_overlay.root, _strip.root}) {
+        if (engine::GameObject* object = root.Get()) {
+            engine::Destroy(*object);
+        }
+    }
+}
+
 void HouseAds::Update(float /*deltaSeconds*/) {
     RaisePosted();
     AnswerLoads();

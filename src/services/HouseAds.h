@@ -48,9 +48,13 @@ public:
     bool VideoLoaded() const { return _videoLoaded; }
     bool BannerShown() const;
     const Settings& GetSettings() const { return _settings; }
+    // From the next request on (a network that comes back, or goes away).
+    void SetFailLoads(bool fail) { _settings.failLoads = fail; }
 
 protected:
     void Update(float deltaSeconds) override;
+    // Takes the overlay and the strip off the screen: nobody is left to answer them.
+    void OnDestroy() override;
 
 private:
     class Video;

@@ -66,9 +66,9 @@ VideoOverlayViews BuildVideoOverlay(GameObject& parent) {
     Image(root, nullptr, Backdrop);
     views.root = root;
 
-    GameObject& badge = Place(root, "adBadge", -2.25f, 4.45f, 0.9f, 0.36f);
-    Image(badge, "ui/toast", Accent);
-    GameObject& badgeText = Place(badge, "label", 0.0f, 0.0f, 0.9f, 0.36f);
+    GameObject& badge = Place(root, "adBadge", -2.3f, 4.45f, 0.96f, 0.4f);
+    Image(badge, "ui/button_orange").SetPreserveAspect(false);
+    GameObject& badgeText = Place(badge, "adLabel", 0.0f, 0.0f, 0.96f, 0.4f);
     Text(badgeText, 0.2f, White, true).SetText(TextHelper::GetText("Ad_label"));
 
     GameObject& close = Place(root, "adCloseButton", 2.3f, 4.4f, 0.76f, 0.76f);
@@ -116,7 +116,7 @@ void LocalizeVideoOverlay(const VideoOverlayViews& views) {
         message->SetText(TextHelper::GetText("Ad_video_body"));
     }
     if (auto* root = views.root.Get()) {
-        if (auto* badge = root->Find("adBadge/label")) {
+        if (auto* badge = root->Find("adBadge/adLabel")) {
             badge->GetComponent<engine::TextView>()->SetText(TextHelper::GetText("Ad_label"));
         }
     }
@@ -129,8 +129,8 @@ void ShowVideoProgress(const VideoOverlayViews& views, double secondsLeft, doubl
             countdown->SetText(TextHelper::GetText("Ad_video_rewarded"));
         } else {
             const auto whole = static_cast<long long>(std::ceil(secondsLeft));
-            countdown->SetText(TextFormat::Format(TextHelper::GetText("Ad_video_countdown"),
-                                                  {FormatArg(whole)}));
+            countdown->SetText(
+                TextFormat::Format(TextHelper::GetText("Ad_video_countdown"), {FormatArg(whole)}));
         }
         countdown->SetColor(done ? Reward : Accent);
     }
@@ -153,19 +153,20 @@ BannerViews BuildBanner(GameObject& parent) {
     Image(root, nullptr, StripColor);
     views.root = root;
 
-    GameObject& edge = Place(root, "edge", 0.0f, BannerViews::Height / 2 - 0.02f, ScreenWidth, 0.04f);
+    GameObject& edge =
+        Place(root, "edge", 0.0f, BannerViews::Height / 2 - 0.02f, ScreenWidth, 0.04f);
     Image(edge, nullptr, Accent);
 
     GameObject& icon = Place(root, "adIcon", -2.42f, 0.0f, 0.62f, 0.62f);
     Image(icon, "ui/icon");
 
-    GameObject& text = Place(root, "adText", 0.0f, 0.0f, 3.9f, 0.7f);
+    GameObject& text = Place(root, "adText", -0.05f, 0.0f, 3.8f, 0.7f);
     views.text = Text(text, 0.21f, White);
     views.text->SetAlignment(engine::TextAlignment::Left);
 
-    GameObject& badge = Place(root, "adBadge", 2.4f, 0.2f, 0.62f, 0.26f);
-    Image(badge, "ui/toast", Accent);
-    GameObject& badgeText = Place(badge, "label", 0.0f, 0.0f, 0.62f, 0.26f);
+    GameObject& badge = Place(root, "adBadge", 2.36f, 0.2f, 0.86f, 0.28f);
+    Image(badge, "ui/button_orange").SetPreserveAspect(false);
+    GameObject& badgeText = Place(badge, "adLabel", 0.0f, 0.0f, 0.86f, 0.28f);
     views.badge = Text(badgeText, 0.15f, White, true);
 
     root.SetActive(false);
