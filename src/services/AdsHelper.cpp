@@ -37,23 +37,28 @@ void AdsHelper::Start() {
     }
     package->Initialize(_appId);
 
+    // A provider that cannot make one of the two leaves it out; the other still works.
     _rewardBasedVideo = package->GetRewardedVideo();
-    Subscribe(_rewardBasedVideo->Loaded, &AdsHelper::HandleRewardBasedVideoLoaded);
-    Subscribe(_rewardBasedVideo->FailedToLoad, &AdsHelper::HandleRewardBasedVideoFailedToLoad);
-    Subscribe(_rewardBasedVideo->Opening, &AdsHelper::HandleRewardBasedVideoOpened);
-    Subscribe(_rewardBasedVideo->Started, &AdsHelper::HandleRewardBasedVideoStarted);
-    Subscribe(_rewardBasedVideo->Rewarded, &AdsHelper::HandleRewardBasedVideoRewarded);
-    Subscribe(_rewardBasedVideo->Closed, &AdsHelper::HandleRewardBasedVideoClosed);
-    Subscribe(_rewardBasedVideo->LeavingApplication,
-              &AdsHelper::HandleRewardBasedVideoLeftApplication);
+    if (_rewardBasedVideo) {
+        Subscribe(_rewardBasedVideo->Loaded, &AdsHelper::HandleRewardBasedVideoLoaded);
+        Subscribe(_rewardBasedVideo->FailedToLoad, &AdsHelper::HandleRewardBasedVideoFailedToLoad);
+        Subscribe(_rewardBasedVideo->Opening, &AdsHelper::HandleRewardBasedVideoOpened);
+        Subscribe(_rewardBasedVideo->Started, &AdsHelper::HandleRewardBasedVideoStarted);
+        Subscribe(_rewardBasedVideo->Rewarded, &AdsHelper::HandleRewardBasedVideoRewarded);
+        Subscribe(_rewardBasedVideo->Closed, &AdsHelper::HandleRewardBasedVideoClosed);
+        Subscribe(_rewardBasedVideo->LeavingApplication,
+                  &AdsHelper::HandleRewardBasedVideoLeftApplication);
+    }
 
     _bannerView =
         package->CreateBanner(_bannerUnitId, ads::AdSize::ScreenWidth, ads::AdPosition::Bottom);
-    Subscribe(_bannerView->Loaded, &AdsHelper::HandleOnAdLoaded);
-    Subscribe(_bannerView->FailedToLoad, &AdsHelper::HandleOnAdFailedToLoad);
-    Subscribe(_bannerView->Opening, &AdsHelper::HandleOnAdOpened);
-    Subscribe(_bannerView->Closed, &AdsHelper::HandleOnAdClosed);
-    Subscribe(_bannerView->LeavingApplication, &AdsHelper::HandleOnAdLeavingApplication);
+    if (_bannerView) {
+        Subscribe(_bannerView->Loaded, &AdsHelper::HandleOnAdLoaded);
+        Subscribe(_bannerView->FailedToLoad, &AdsHelper::HandleOnAdFailedToLoad);
+        Subscribe(_bannerView->Opening, &AdsHelper::HandleOnAdOpened);
+        Subscribe(_bannerView->Closed, &AdsHelper::HandleOnAdClosed);
+        Subscribe(_bannerView->LeavingApplication, &AdsHelper::HandleOnAdLeavingApplication);
+    }
 
     RequestBanner();
     RequestRewardBasedVideo();
@@ -65,6 +70,9 @@ ads::AdRequest AdsHelper::MakeRequest() const {
 }
 
 void AdsHelper::RequestBanner() {
+    if (!_bannerView) {
+        return;
+    }
     _bannerView->LoadAd(MakeRequest());
     engine::Debug::Log("RequestBanner()");
     if (_bannerEnabled) {
@@ -75,6 +83,9 @@ void AdsHelper::RequestBanner() {
 }
 
 void AdsHelper::RequestRewardBasedVideo() {
+    if (!_rewardBasedVideo) {
+        return;
+    }
     _rewardBasedVideo->LoadAd(MakeRequest(), _rewardBasedVideoUnitId);
 }
 

@@ -12,33 +12,33 @@
 // gone the video stays safe to call and never loads again.
 class HouseAds::Video final : public ads::RewardedVideo {
 public:
-    explicit Video(HouseAds& owner) : owner_(&owner) {}
+    explicit Video(HouseAds& owner) : _owner(&owner) {}
 
     void LoadAd(const ads::AdRequest& /*request*/, const std::string& adUnitId) override {
-        if (HouseAds* owner = owner_.Get()) {
+        if (HouseAds* owner = _owner.Get()) {
             owner->LoadVideo(adUnitId);
         }
     }
     bool IsLoaded() const override {
-        const HouseAds* owner = owner_.Get();
+        const HouseAds* owner = _owner.Get();
         return owner && owner->_videoLoaded;
     }
     void Show() override {
-        if (HouseAds* owner = owner_.Get()) {
+        if (HouseAds* owner = _owner.Get()) {
             owner->ShowVideo();
         }
     }
 
 private:
-    engine::Handle<HouseAds> owner_;
+    engine::Handle<HouseAds> _owner;
 };
 
 // The banner handed to the game; destroying it takes the strip off the screen.
 class HouseAds::Strip final : public ads::Banner {
 public:
-    Strip(HouseAds& owner, std::string adUnitId) : owner_(&owner), unitId_(std::move(adUnitId)) {}
+    Strip(HouseAds& owner, std::string adUnitId) : _owner(&owner), _unitId(std::move(adUnitId)) {}
     ~Strip() override {
-        if (HouseAds* owner = owner_.Get()) {
+        if (HouseAds* owner = _owner.Get()) {
             owner->ForgetBanner(this);
         }
     }
@@ -46,25 +46,25 @@ public:
     Strip& operator=(const Strip&) = delete;
 
     void LoadAd(const ads::AdRequest& /*request*/) override {
-        if (HouseAds* owner = owner_.Get(); owner && owner->_banner == this) {
+        if (HouseAds* owner = _owner.Get(); owner && owner->_banner == this) {
             owner->LoadBanner();
         }
     }
     void Show() override { SetVisible(true); }
     void Hide() override { SetVisible(false); }
 
-    const std::string& UnitId() const { return unitId_; }
-    void Detach() { owner_.Reset(); }
+    const std::string& UnitId() const { return _unitId; }
+    void Detach() { _owner.Reset(); }
 
 private:
     void SetVisible(bool visible) {
-        if (HouseAds* owner = owner_.Get(); owner && owner->_banner == this) {
+        if (HouseAds* owner = _owner.Get(); owner && owner->_banner == this) {
             owner->SetBannerVisible(visible);
         }
     }
 
-    engine::Handle<HouseAds> owner_;
-    std::string unitId_;
+    engine::Handle<HouseAds> _owner;
+    std::string _unitId;
 };
 
 HouseAds::HouseAds(Settings settings) : _settings(settings) {}
