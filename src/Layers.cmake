@@ -18,7 +18,7 @@ picquiz_layer(widgets         localization model engine)
 picquiz_layer(services        widgets localization model data engine)
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(scenes          app services widgets localization model data engine)
-picquiz_layer(runner          scenes platform/null platform/sdl platform/sqlite engine)
+picquiz_layer(runner          scenes services platform/null platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
 picquiz_layer(tool OBJECT     localization model data platform/sdl platform/sqlite engine)
