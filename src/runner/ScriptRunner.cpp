@@ -10,8 +10,8 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/ObjectLookup.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Time.h"
-#include "runner/ScriptHooks.h"
 #include "runner/StateDump.h"
 
 namespace {

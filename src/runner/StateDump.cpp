@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Ui.h"
-#include "runner/ScriptHooks.h"
 
 nlohmann::json DumpState(const engine::Engine& engine) {
     nlohmann::json dump;

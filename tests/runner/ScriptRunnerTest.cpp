@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ScriptHooks.h"
 #include "engine/Time.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
-#include "runner/ScriptHooks.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"

@@ -6,7 +6,8 @@
 #include <vector>
 
 // What the game adds to the script runner of the headless mode: extra fields of `dump` and the
-// `type` command. The runner knows only the engine; the game registers these when its scenes load.
+// `type` command. The runner reads these; they sit in the engine so that any folder of the game
+// can register its own when its scenes load.
 class ScriptHooks {
 public:
     // Adds fields to the object that `dump` prints.
