@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "services/AdsHelper.h"
+#include "services/NativeServicesDriver.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
 
@@ -35,6 +36,7 @@ engine::GameObject& BuildServiceHolder() {
     holder.AddComponent<AdsHelper>();
     holder.AddComponent<SavingHelper>();
     holder.AddComponent<ServicesHelper>();
+    holder.AddComponent<NativeServicesDriver>();
     // Last, so that the services are on the object when the holder looks for them.
     holder.AddComponent<StaticContainer>();
     return holder;
