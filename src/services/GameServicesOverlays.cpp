@@ -136,7 +136,7 @@ engine::Handle<engine::GameObject> ShowSheet(const std::string& title, const std
     for (std::size_t i = 0; i < rows.size() && i < MaxRows; ++i) {
         const float y = 0.45f - 0.72f * static_cast<float>(i);
         engine::GameObject& row =
-            AddImage(sheet, "row#" + std::to_string(i), 0.0f, y, 4.3f, 0.62f, "ui/toast");
+            AddImage(sheet, "row" + std::to_string(i), 0.0f, y, 4.3f, 0.62f, "ui/toast");
         AddText(row, "label", -0.45f, 0.0f, 3.0f, 0.5f, rows[i].label, 0.25f, White,
                 engine::TextAlignment::Left);
         AddText(row, "value", 1.45f, 0.0f, 1.0f, 0.5f, rows[i].value, 0.25f, Gold,
