@@ -90,14 +90,14 @@ bool LocalGameServices::CanOpenView(const ViewClosedHandler& completion) {
     return false;
 }
 
-void LocalGameServices::OpenView(const std::string& title, const std::vector<overlays::Row>& rows,
+void LocalGameServices::OpenView(const std::string& title, const std::string& subtitle,
+                                 const std::vector<overlays::Row>& rows,
                                  ViewClosedHandler completion) {
-    view_ = overlays::ShowSheet(title, overlays::Text("player", options_.playerId), rows,
-                                [completion = std::move(completion)] {
-                                    if (completion) {
-                                        completion("");
-                                    }
-                                });
+    view_ = overlays::ShowSheet(title, subtitle, rows, [completion = std::move(completion)] {
+        if (completion) {
+            completion("");
+        }
+    });
 }
 
 void LocalGameServices::ShowAchievements(ViewClosedHandler completion) {
@@ -110,7 +110,8 @@ void LocalGameServices::ShowAchievements(ViewClosedHandler completion) {
         rows.push_back({russian ? achievement.titleRu : achievement.title,
                         PercentText(ProgressOf(achievement.id))});
     }
-    OpenView(overlays::Text("achievements"), rows, std::move(completion));
+    OpenView(overlays::Text("achievements"), overlays::Text("player", options_.playerId), rows,
+             std::move(completion));
 }
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId,
@@ -134,9 +135,9 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId,
     } else {
         rows.push_back({overlays::Text("no_scores"), ""});
     }
-    OpenView(
-        (russian ? leaderboard->titleRu : leaderboard->title) + " · " + overlays::Text("all_time"),
-        rows, std::move(completion));
+    OpenView(russian ? leaderboard->titleRu : leaderboard->title,
+             overlays::Text("all_time") + " · " + overlays::Text("player", options_.playerId), rows,
+             std::move(completion));
 }
 
 void LocalGameServices::ReportScore(const std::string& leaderboardId, std::int64_t value,

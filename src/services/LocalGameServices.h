@@ -52,7 +52,8 @@ private:
     void Later(std::function<void()> call);
     // Fails the view at once when it cannot open; true when it may.
     bool CanOpenView(const ViewClosedHandler& completion);
-    void OpenView(const std::string& title, const std::vector<game_services_overlays::Row>& rows,
+    void OpenView(const std::string& title, const std::string& subtitle,
+                  const std::vector<game_services_overlays::Row>& rows,
                   ViewClosedHandler completion);
 
     Options options_;

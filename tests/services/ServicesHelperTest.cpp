@@ -104,8 +104,9 @@ TEST_F(ServicesHelperTest, ShowLeaderbordShowsTheBoardOrFailsForAnUnknownOne) {
     Helper().ShowLeaderbord("leaderboard_pictures_solved",
                             [&](bool success) { calls.push_back(success); });
     f.harness.Frames(2);
-    EXPECT_EQ(f.harness.TextOf("StaticContainer/GameServicesView/sheet/title"),
-              "Pictures solved · All time");
+    EXPECT_EQ(f.harness.TextOf("StaticContainer/GameServicesView/sheet/title"), "Pictures solved");
+    EXPECT_EQ(f.harness.TextOf("StaticContainer/GameServicesView/sheet/subtitle"),
+              "All time · Player: alice");
     EXPECT_EQ(f.harness.TextOf("StaticContainer/GameServicesView/sheet/row0/label"), "1. alice");
     EXPECT_EQ(f.harness.TextOf("StaticContainer/GameServicesView/sheet/row0/value"), "42");
     // A second view while one is open fails and leaves the first.
