@@ -6,6 +6,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
+#include "services/HouseAds.h"
 #include "services/NativeServices.h"
 
 namespace testing_support {
@@ -15,6 +16,7 @@ void ResetGameState() {
     QuestionsContainer::ResetForTests();
     TextHelper::ResetForTests();
     Messenger::Reset();
+    HouseAds::SetRunSettings({});
     NativeServices::Install(nullptr, nullptr);
 }
 
