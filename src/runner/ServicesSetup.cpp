@@ -47,6 +47,9 @@ void InstallNativeServices(const CommandLine& options, const std::filesystem::pa
     services.playerId = options.player.empty() ? player_id::LoginName() : options.player;
     engine::Debug::Log("[NativeServices] cloud: " + backend->Describe() + "; player: '" +
                        services.playerId + "'");
-    NativeServices::Install(std::make_unique<CloudKeyValueStore>(std::move(backend)),
+    auto cloud = std::make_unique<CloudKeyValueStore>(std::move(backend));
+    // A script plays the same every time: each cloud answer comes at the next frame.
+    cloud->SetWaitForAnswers(!options.script.empty());
+    NativeServices::Install(std::move(cloud),
                             std::make_unique<LocalGameServices>(std::move(services)));
 }

@@ -13,5 +13,7 @@ std::string CheckServiceOptions(const CommandLine& options);
 
 // Installs the cloud store (the Redis server of --cloud-url, else the folder of --cloud-dir,
 // else the folder "cloud" in the data folder) and the local game services (the player of
-// --player, else the login name). The options must have passed CheckServiceOptions.
+// --player, else the login name). With a script, the cloud answers at the frame after each
+// request, so that the script plays the same every time. The options must have passed
+// CheckServiceOptions.
 void InstallNativeServices(const CommandLine& options, const std::filesystem::path& dataDir);

@@ -50,11 +50,13 @@ struct CloudKeyValueStore::Shared {
                 return;
             }
             arrived.emplace_back(job.id, std::move(result));
+            answered.notify_all();
         }
     }
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable answered;
     std::deque<Job> jobs;
     std::vector<std::pair<long, ICloudBackend::Result>> arrived;
     bool stop = false;
@@ -134,6 +136,7 @@ void CloudKeyValueStore::Synchronize() {
     InFlight request;
     request.id = nextRequestId_++;
     request.deadline = now_() + MaxSyncTime;
+    request.realDeadline = Clock::now() + MaxSyncTime;
     request.writes = std::exchange(pending_, {});
     request.keys = keys_;
     if (!IsInitialized()) {
@@ -162,7 +165,18 @@ void CloudKeyValueStore::RemoveDidSynchronizeListener(int id) {
 
 void CloudKeyValueStore::Update() {
     {
-        const std::lock_guard lock(shared_->mutex);
+        std::unique_lock lock(shared_->mutex);
+        if (waitForAnswers_ && !inFlight_.empty() && !inFlight_.front().refusal &&
+            arrived_.count(inFlight_.front().id) == 0) {
+            const long id = inFlight_.front().id;
+            shared_->answered.wait_until(lock, inFlight_.front().realDeadline, [&] {
+                return std::any_of(shared_->arrived.begin(), shared_->arrived.end(),
+                                   [&](const auto& entry) { return entry.first == id; });
+            });
+            if (Clock::now() >= inFlight_.front().realDeadline) {
+                inFlight_.front().deadline = now_();  // timed out on the wall clock
+            }
+        }
         for (auto& [id, result] : shared_->arrived) {
             arrived_.emplace(id, std::move(result));
         }

@@ -58,6 +58,10 @@ public:
 
     // Delivers the answers that have arrived or timed out. Called every frame.
     void Update();
+    // With this on, Update waits (within the time limit) for the answer to the oldest
+    // synchronise, so that each one is answered at the first Update after it whatever the
+    // backend's speed: scripted runs then play the same every time.
+    void SetWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
 
     std::string Describe() const { return description_; }
     static bool IsValidKey(const std::string& key);
@@ -67,6 +71,7 @@ private:
     struct InFlight {
         long id = 0;
         Clock::time_point deadline;
+        Clock::time_point realDeadline;  // the wall clock's, for waiting
         std::map<std::string, std::string> writes;
         std::set<std::string> keys;
         std::optional<std::string> refusal;  // answered with this failure without the backend
@@ -87,4 +92,5 @@ private:
     long nextRequestId_ = 1;
     std::map<int, DidSynchronizeHandler> listeners_;
     int nextListenerId_ = 1;
+    bool waitForAnswers_ = false;
 };

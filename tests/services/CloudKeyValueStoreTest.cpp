@@ -197,6 +197,23 @@ TEST_F(CloudKeyValueStoreTest,
     EXPECT_EQ(answers_.size(), 2u);
 }
 
+TEST_F(CloudKeyValueStoreTest, WaitingForAnswersAnswersEachSynchroniseAtTheNextUpdate) {
+    store_->Initialize("alice");
+    store_->SetWaitForAnswers(true);
+    control_->hold = true;
+    store_->SetString("data", "one");
+    store_->Synchronize();
+    std::thread slowServer([this] {
+        WaitUntilBackendCalled(1);
+        std::this_thread::sleep_for(50ms);
+        Release();
+    });
+    store_->Update();
+    slowServer.join();
+    EXPECT_EQ(answers_, std::vector<bool>{true});
+    EXPECT_EQ(store_->GetString("data"), "one");
+}
+
 TEST_F(CloudKeyValueStoreTest, WithoutAPlayerEverySynchroniseFailsWithoutTheBackend) {
     store_->SetString("data", "x");
     store_->Synchronize();
