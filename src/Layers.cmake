@@ -16,9 +16,13 @@ picquiz_layer(model           data engine)
 picquiz_layer(localization    model data engine)
 picquiz_layer(widgets         localization model engine)
 picquiz_layer(services        widgets localization model data engine)
+picquiz_layer(services/redis  services engine)
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(scenes          app services widgets localization model data engine)
-picquiz_layer(runner          scenes services platform/null platform/sdl platform/sqlite engine)
+# The runner puts the game together (store, services, ads and dump fields), so it may reach
+# every folder below it.
+picquiz_layer(runner          scenes app services services/redis widgets localization model data
+                              platform/null platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
 picquiz_layer(tool OBJECT     localization model data platform/sdl platform/sqlite engine)
@@ -30,3 +34,4 @@ picquiz_program(picquiz-tool tool/main.cpp tool)
 # Outside headers that only the named folders may include.
 picquiz_outside_headers(SDL2/      platform/sdl)
 picquiz_outside_headers(sqlite3.h  platform/sqlite)
+picquiz_outside_headers(hiredis/   services/redis)

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -25,9 +26,12 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
+#include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
+#include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
+#include "services/NativeServices.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -63,6 +67,9 @@ struct RunState {
         engine::Audio::Install(nullptr);
         engine::Sprites::ClearCache();
         backend.reset();
+        NativeServices::Install(nullptr, nullptr);
+        // The registry holds values of this run's store; the next run reads its own.
+        PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
         HouseAds::SetRunSettings({});
@@ -96,6 +103,11 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << UsageText();
         return 0;
     }
+    // A cloud that is named wrongly stops the game before anything starts.
+    if (const std::string error = CheckServiceOptions(options); !error.empty()) {
+        err << "picquiz: " << error << '\n';
+        return 2;
+    }
     std::ifstream script;
     if (!options.script.empty()) {
         script.open(options.script);
@@ -119,6 +131,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
             platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
+        PrefHashedValContainer::ResetForTests();
+        InstallNativeServices(options, dataDir);
+        RegisterProgressDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {

@@ -116,7 +116,8 @@ TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk",
                                           "--seed", "18446744073709551615", "--script", "s.txt",
-                                          "--resources", "/r", "--ads-fail"});
+                                          "--resources", "/r", "--ads-fail", "--cloud-dir", "/c",
+                                          "--cloud-url", "redis://h", "--player", "p"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -126,6 +127,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.seed, 18446744073709551615ull);
     EXPECT_EQ(result.options.script, "s.txt");
     EXPECT_EQ(result.options.resources, "/r");
+    EXPECT_EQ(result.options.cloudDir, "/c");
+    EXPECT_EQ(result.options.cloudUrl, "redis://h");
+    EXPECT_EQ(result.options.player, "p");
 }
 
 }  // namespace
