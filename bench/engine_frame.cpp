@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -50,7 +51,7 @@ struct BenchEngine {
         engine.LoadSceneNow("Bench");
         engine.Step(1.0f / 60.0f);
     }
-    ~BenchEngine() { engine::Debug::SetSink(nullptr); }
+    engine::Context context;
     engine::Engine engine;
 };
 

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Context.h"
+
+namespace {
+struct Table {
+    std::map<std::string, std::vector<OnBroadcast>> events;
+};
+}  // namespace
+
 std::map<std::string, std::vector<OnBroadcast>>& Messenger::EventTable() {
-    static std::map<std::string, std::vector<OnBroadcast>> table;
-    return table;
+    return engine::ContextState<Table>().events;
 }
 
 void Messenger::AddListener(const std::string& eventType, OnBroadcast callback) {
@@ -50,8 +57,4 @@ std::size_t Messenger::ListenerCount(const std::string& eventType) {
     const auto& table = EventTable();
     const auto entry = table.find(eventType);
     return entry == table.end() ? 0 : entry->second.size();
-}
-
-void Messenger::Reset() {
-    EventTable().clear();
 }

@@ -61,8 +61,6 @@ public:
 
     static bool HasListeners(const std::string& eventType);
     static std::size_t ListenerCount(const std::string& eventType);
-    // Empties the table; for tests.
-    static void Reset();
 
 private:
     static std::map<std::string, std::vector<OnBroadcast>>& EventTable();

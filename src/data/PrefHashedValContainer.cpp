@@ -4,17 +4,24 @@
 
 #include "data/HashedJsonWrappersContainer.h"
 #include "data/ProtectedNames.h"
+#include "engine/Context.h"
 #include "engine/PreferenceStore.h"
 
+namespace {
+// One run's objects: a new context starts with none, so every value is read from its store.
+struct Registry {
+    std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
+    std::map<std::string, std::shared_ptr<PrefHashedString>> strings;
+};
+}  // namespace
+
 std::map<std::string, std::shared_ptr<PrefHashedInt>>& PrefHashedValContainer::PrefHashedInts() {
-    static std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
-    return ints;
+    return engine::ContextState<Registry>().ints;
 }
 
 std::map<std::string, std::shared_ptr<PrefHashedString>>&
 PrefHashedValContainer::PrefHashedStrings() {
-    static std::map<std::string, std::shared_ptr<PrefHashedString>> strings;
-    return strings;
+    return engine::ContextState<Registry>().strings;
 }
 
 std::shared_ptr<PrefHashedInt> PrefHashedValContainer::GetInt(const std::string& prefName) {
@@ -141,9 +148,4 @@ void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
                                                                element.prefName, &SaveString));
         }
     }
-}
-
-void PrefHashedValContainer::ResetForTests() {
-    PrefHashedInts().clear();
-    PrefHashedStrings().clear();
 }

@@ -29,27 +29,22 @@ enum class SystemLanguage {
 // suffix such as "ru_RU" or "en-US" is ignored). Unknown codes give Unknown.
 SystemLanguage LanguageFromCode(std::string_view code);
 
-// Facilities of the running application. The backend installs the operations it can do;
-// by default quitting only sets a flag and opening an address is recorded.
+// Facilities of the running application (the current context's). The backend installs the
+// operations it can do; by default quitting only sets a flag and opening an address is logged.
 class Application {
 public:
-    static SystemLanguage GetSystemLanguage() { return language_; }
-    static void SetSystemLanguage(SystemLanguage language) { language_ = language; }
+    static SystemLanguage GetSystemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
 
     static std::string Version();
 
     static void Quit();
-    static bool QuitRequested() { return quitRequested_; }
-    static void ClearQuit() { quitRequested_ = false; }
+    static bool QuitRequested();
+    static void ClearQuit();
 
     static void OpenURL(const std::string& url);
-    static const std::string& LastOpenedURL() { return lastUrl_; }
+    static const std::string& LastOpenedURL();
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
-
-private:
-    static inline SystemLanguage language_ = SystemLanguage::English;
-    static inline bool quitRequested_ = false;
-    static inline std::string lastUrl_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
@@ -31,15 +33,25 @@ private:
     int next_ = 1;
 };
 
+AudioState& State() {
+    return Context::Current().Parts().audio;
+}
 std::unique_ptr<AudioDevice>& Installed() {
-    static std::unique_ptr<AudioDevice> device = std::make_unique<SilentAudioDevice>();
-    return device;
+    return State().device;
 }
 std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
-    static std::map<std::string, AudioClipPtr, std::less<>> cache;
-    return cache;
+    return State().cache;
 }
 }  // namespace
+
+AudioState::AudioState() : device(std::make_unique<SilentAudioDevice>()) {}
+
+AudioState::~AudioState() {
+    // The clips first: a device that records (the disk driver) completes its file on closing,
+    // after the last clip is gone.
+    cache.clear();
+    device.reset();
+}
 
 AudioDevice& Audio::Device() {
     return *Installed();

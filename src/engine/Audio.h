@@ -41,6 +41,7 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
 };
 
+// The current context's sound device and its clips.
 class Audio {
 public:
     static AudioDevice& Device();

@@ -3,12 +3,15 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Log.h"
 #include "engine/OwnedList.h"
 #include "engine/Time.h"
@@ -16,7 +19,18 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
+// The context this engine runs in: the current one, or a new one of its own when none is.
+Context& JoinContext(std::unique_ptr<Context>& owned) {
+    if (!Context::TryCurrent()) {
+        owned = std::make_unique<Context>();
+    }
+    Context& context = Context::Current();
+    if (context.Parts().engine) {
+        throw std::logic_error(
+            "An engine already runs in this context: one engine per engine::Context.");
+    }
+    return context;
+}
 
 std::string TypeName(const Component& component) {
     const char* mangled = typeid(component).name();
@@ -74,16 +88,20 @@ void Execute(GameObject* object, const char* what, Call call) {
 }
 }  // namespace
 
-Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
-    if (g_current) {
-        throw std::logic_error("Only one engine may exist at a time.");
-    }
-    g_current = this;
+Engine::Engine()
+    : context_(JoinContext(ownedContext_)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    context_.Parts().engine = this;
     Time::Reset();
     Input::Reset();
 }
 
 Engine::~Engine() {
+    if (Context::TryCurrent() != &context_) {
+        // Its objects would read as gone and skip their last calls.
+        std::fprintf(stderr, "engine::Engine ended while another context was current\n");
+        std::abort();
+    }
     for (auto& entry : routines_) {
         if (entry.handle) {
             entry.handle.destroy();
@@ -113,18 +131,20 @@ Engine::~Engine() {
     routines_.clear();
     active_.reset();
     persistent_.reset();
-    g_current = nullptr;
+    context_.Parts().engine = nullptr;
 }
 
 Engine& Engine::Current() {
-    if (!g_current) {
+    const Context* context = Context::TryCurrent();
+    if (!context || !context->Parts().engine) {
         throw std::logic_error("No engine is running.");
     }
-    return *g_current;
+    return *context->Parts().engine;
 }
 
 bool Engine::Exists() {
-    return g_current != nullptr;
+    const Context* context = Context::TryCurrent();
+    return context && context->Parts().engine;
 }
 
 void Engine::Guard(const std::string& what, const std::function<void()>& callback) {

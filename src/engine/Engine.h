@@ -14,9 +14,12 @@
 
 namespace engine {
 
+class Context;
+
 // The running engine: scenes, the frame loop, routines, delayed calls, pointer dispatch and
-// end-of-frame destruction. One instance exists at a time; the backends and the test harness
-// create it and drive its frames.
+// end-of-frame destruction. It runs in the current engine::Context (or in a new one of its own
+// when none is current), one engine per context; making a second one in the same context
+// throws. The game binary and the test harness create it and drive its frames.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene& scene)>;
@@ -133,6 +136,8 @@ private:
     void ReplaceScene(const std::string& name);
     void CollectComponents(std::vector<Handle<Component>>& out) const;
 
+    std::unique_ptr<Context> ownedContext_;  // first: it goes last
+    Context& context_;
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

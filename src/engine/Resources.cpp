@@ -5,13 +5,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 fs::path& RootPath() {
-    static fs::path root = "resources";
-    return root;
+    return Context::Current().Parts().resourcesRoot;
 }
 
 // Resolves a resource path to a location under the root, rejecting escapes.

@@ -17,7 +17,8 @@ struct Resource {
     std::vector<std::uint8_t> bytes;
 };
 
-// Resources by path without extension, rooted at the installed resources/ folder.
+// Resources by path without extension, rooted at the current context's resources folder
+// ("resources" until set).
 // A path may also name a file with its extension ("questions/images/cat.jpg").
 // Paths that leave the root ("..", absolute paths) find nothing.
 class Resources {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Resources.h"
 
 namespace engine {
 namespace {
 Sprites::Decoder& TheDecoder() {
-    static Sprites::Decoder decoder;
-    return decoder;
+    return Context::Current().Parts().sprites.decoder;
 }
 std::map<std::string, SpritePtr, std::less<>>& Cache() {
-    static std::map<std::string, SpritePtr, std::less<>> cache;
-    return cache;
+    return Context::Current().Parts().sprites.cache;
 }
 }  // namespace
 

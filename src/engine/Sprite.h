@@ -41,7 +41,8 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder.
+// Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder; the decoder and
+// the cache are the current context's.
 class Sprites {
 public:
     using Decoder = std::function<std::optional<Image>(const std::vector<std::uint8_t>& bytes)>;

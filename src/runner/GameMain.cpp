@@ -10,14 +10,12 @@
 #include <ostream>
 #include <thread>
 
-#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
-#include "engine/Audio.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/Sprite.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -26,12 +24,12 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
+#include "runner/LocaleDump.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
-#include "services/NativeServices.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -56,24 +54,12 @@ fs::path ResourcesRoot(const CommandLine& options) {
     return PICQUIZ_RESOURCES_DIR;
 }
 
-// Everything the process-wide engine state holds is put back when the run ends, so the game
-// can run again in the same process (tests do).
+// One run: everything it sets up lives in its context, which goes last, so the game can run
+// again in the same process (tests do) and find nothing of this run.
 struct RunState {
+    engine::Context context;
     std::unique_ptr<platform::sdl::SdlBackend> backend;
     std::unique_ptr<engine::Engine> engine;
-    ~RunState() {
-        engine.reset();
-        // Closing the mixer after the clips are gone completes a recording of the disk driver.
-        engine::Audio::Install(nullptr);
-        engine::Sprites::ClearCache();
-        backend.reset();
-        NativeServices::Install(nullptr, nullptr);
-        // The registry holds values of this run's store; the next run reads its own.
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
-        engine::Application::SetUrlOpener(nullptr);
-        HouseAds::SetRunSettings({});
-    }
 };
 
 void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
@@ -119,7 +105,6 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RunState run;
     try {
-        engine::Application::ClearQuit();
         engine::Resources::SetRoot(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
         if (options.seed) {
@@ -131,9 +116,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
             platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
-        PrefHashedValContainer::ResetForTests();
         InstallNativeServices(options, dataDir);
         RegisterProgressDump();
+        RegisterLocaleDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Messenger.h"
+#include "engine/Context.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ struct Listener {
 
 class MessengerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Messenger::Reset(); }
-    void TearDown() override { Messenger::Reset(); }
+    const engine::Context run_;  // the broadcast table starts empty with each run
     std::vector<std::string> calls;
 };
 

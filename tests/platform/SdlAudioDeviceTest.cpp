@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Context.h"
 #include "engine/Resources.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "support/EngineHarness.h"
@@ -21,6 +22,7 @@ using platform::sdl::SdlAudioDevice;
 using testing_support::ScopedEnv;
 
 std::vector<std::uint8_t> ClickBytes() {
+    const engine::Context run;
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
     return engine::Resources::LoadBytes("audio/sound_click").value_or(std::vector<std::uint8_t>{});
 }

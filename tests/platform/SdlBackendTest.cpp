@@ -98,7 +98,6 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
     SDL_PushEvent(&quit);
     backend.PollEvents();
     EXPECT_TRUE(engine::Application::QuitRequested());
-    engine::Application::ClearQuit();
 }
 
 // Renders a scene headless and reads the screenshot back.

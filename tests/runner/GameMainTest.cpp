@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
 #include "support/ScopedTempDir.h"
@@ -42,7 +41,7 @@ TEST_F(GameMainTest, HeadlessScriptRunsTheFirstSceneOverAFreshDataFolder) {
     const auto dump = nlohmann::json::parse(out_.str());
     EXPECT_EQ(dump.at("scene"), "MainMenu");
     EXPECT_NE(out_.str().find("Clicked 1"), std::string::npos);
-    EXPECT_EQ(engine::Application::GetSystemLanguage(), engine::SystemLanguage::Russian);
+    EXPECT_EQ(dump.at("locale"), "ru") << "--lang ru: a Russian device";
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
     EXPECT_GT(fs::file_size(dir_ / "shot.png"), 1000u);
 

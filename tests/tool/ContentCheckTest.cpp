@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 #include "tool/ContentCheck.h"
 
@@ -45,17 +47,6 @@ struct FixtureQuestion {
 
 class ContentCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldRoot_ = engine::Resources::Root();
-        QuestionsContainer::ResetForTests();
-        TextHelper::ResetForTests();
-    }
-    void TearDown() override {
-        QuestionsContainer::ResetForTests();
-        TextHelper::ResetForTests();
-        engine::Resources::SetRoot(oldRoot_);
-    }
-
     void Write(const std::string& path, const std::string& bytes) { dir_.Write(path, bytes); }
 
     void WriteCatalogue(const std::vector<FixtureQuestion>& questions) {
@@ -89,7 +80,7 @@ protected:
         return ContentCheck::Run(keys, decode);
     }
 
-    fs::path oldRoot_;
+    std::optional<testing_support::FreshStore> run_{std::in_place};
     testing_support::ScopedTempDir dir_{"pq-content"};
     const fs::path root_ = dir_.Path();
 };
@@ -167,7 +158,9 @@ TEST_F(ContentCheckTest, AnswerWordsMustFitTheSlotsAndThePool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type + " '" + c.text + "'");
-        QuestionsContainer::ResetForTests();
+        // A run for each case: the catalogue and the tables are read once per run.
+        run_.reset();
+        run_.emplace();
         WriteCatalogue({{"Q", c.type, "q", "Words_q"}});
         Write("questions/images/q.jpg", "x");
         Write("questions/images/q_ok.jpg", "x");
