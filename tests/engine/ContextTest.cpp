@@ -42,7 +42,8 @@ TEST(ContextTest, ANewContextStartsEveryPartClean) {
         engine::Input::PressKey(engine::Key::Escape);
         engine::Input::QueuePointer(engine::PointerPhase::Down, {1.0f, 2.0f});
         engine::Time::SetUtcNowSource([] { return std::int64_t{42}; });
-        engine::Sprites::SetDecoder([](const std::vector<std::uint8_t>&) { return engine::Image{}; });
+        engine::Sprites::SetDecoder(
+            [](const std::vector<std::uint8_t>&) { return engine::Image{}; });
         engine::Debug::SetSink([](const std::string&) {});
         ScriptHooks::AddDumpExtender([](nlohmann::json&) {});
         engine::ContextState<Counter>().value = 7;

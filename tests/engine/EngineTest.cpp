@@ -201,6 +201,35 @@ TEST_F(EngineTest, ARoutineMayStopItselfWhileItRuns) {
     harness.Frames(3);
 }
 
+// Loads another scene at once, which destroys this component in the middle of its own step,
+// then fails: the failure is still logged with the component's type.
+class SceneSwitcher : public engine::Component {
+public:
+    engine::Routine SwitchAndFail() {
+        co_await engine::NextFrame{};
+        engine::Engine::Current().LoadSceneNow("Empty");
+        throw std::runtime_error("after the switch");
+    }
+};
+
+TEST_F(EngineTest, AStepThatDestroysItsOwnComponentIsLoggedWithTheComponentsType) {
+    auto& routineOwner = engine::CreateObject("routine").AddComponent<SceneSwitcher>();
+    routineOwner.StartCoroutine(routineOwner.SwitchAndFail());
+    harness.Frames(1);
+    EXPECT_EQ(harness.TryFind("routine"), nullptr);
+    EXPECT_TRUE(harness.LogContains(
+        "[Engine] routine of (anonymous namespace)::SceneSwitcher failed: after the switch"));
+
+    auto& invokeOwner = engine::CreateObject("invoke").AddComponent<SceneSwitcher>();
+    invokeOwner.Invoke("Switch", 0.0f, [] {
+        engine::Engine::Current().LoadSceneNow("Empty");
+        throw std::runtime_error("switched");
+    });
+    harness.Frames(1);
+    EXPECT_TRUE(harness.LogContains(
+        "[Engine] Invoke Switch of (anonymous namespace)::SceneSwitcher failed: switched"));
+}
+
 TEST_F(EngineTest, DelayedCallsRunOnceAfterTheirTimeUnlessCancelled) {
     harness.SetStep(0.25f);
     GameObject& object = engine::CreateObject("object");
