@@ -35,7 +35,7 @@ bool HashedInt::IsDefault() const {
 }
 
 bool HashedInt::IsValid() const {
-    return IsDefault() || CalcHash(_value) == _hash;
+    return !_rejected && (IsDefault() || CalcHash(_value) == _hash);
 }
 
 std::string HashedInt::CalcHash(std::int32_t value) const {
@@ -52,7 +52,9 @@ void HashedInt::Check() {
     if (IsValid()) {
         return;
     }
+    OnCheckFailed();
     _value = GetDefaultVal();
     _hash.clear();
+    _rejected = false;
     throw std::runtime_error("Hash value corrupted.");
 }

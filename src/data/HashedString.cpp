@@ -23,7 +23,7 @@ bool HashedString::IsDefault() const {
 }
 
 bool HashedString::IsValid() const {
-    return IsDefault() || CalcHash(_value) == _hash;
+    return !_rejected && (IsDefault() || CalcHash(_value) == _hash);
 }
 
 std::string HashedString::CalcHash(std::string_view stringForHash) {
@@ -35,8 +35,10 @@ void HashedString::Check() {
         return;
     }
     const std::string message = "Hash value corrupted : '" + _value + " - " + _hash + "'.";
+    OnCheckFailed();
     // Back to the default (empty for every text the registry makes), so later reads pass.
     _value = _defVal;
     _hash.clear();
+    _rejected = false;
     throw std::runtime_error(message);
 }

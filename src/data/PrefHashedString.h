@@ -10,14 +10,22 @@ class PrefHashedString : public HashedString {
 public:
     // Called with the object after every write of its value; an empty handler is skipped.
     using ValueChangedHandler = std::function<void(PrefHashedString& prefHashedString)>;
+    // Called when a read finds the pair failing, before it is reset; an empty handler is
+    // skipped.
+    using CheckFailedHandler = std::function<void(const PrefHashedString& prefHashedString)>;
 
     PrefHashedString(std::string value, std::string hash, std::string defVal, std::string prefName,
-                     ValueChangedHandler valueChangedDelegate);
+                     ValueChangedHandler valueChangedDelegate,
+                     CheckFailedHandler checkFailedDelegate = {});
 
     void SetValue(std::string value) override;
     const std::string& PrefName() const { return _prefName; }
 
+protected:
+    void OnCheckFailed() override;
+
 private:
     std::string _prefName;
     ValueChangedHandler _valueChangedDelegate;
+    CheckFailedHandler _checkFailedDelegate;
 };

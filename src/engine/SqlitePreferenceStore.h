@@ -52,6 +52,7 @@ public:
     void CommitBatch() override;
     void RollbackBatch() noexcept override;
 
+    std::string Location() const override { return file_.string(); }
     const std::filesystem::path& File() const { return file_; }
 
 private:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
 #include "data/SnapshotFormatError.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
@@ -229,6 +231,94 @@ TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     engine::Prefs::Install(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithTheKeyAndTheFile) {
+    struct Case {
+        const char* name;
+        const char* sql;  // what an editor of the file did
+        bool malformed;   // not even an integer: logged when loaded
+    };
+    const std::vector<Case> cases = {
+        {"edited hash",
+         "UPDATE prefs SET value = '0123456789abcdef0123456789abcdef' "
+         "WHERE key = 'money_h'",
+         false},
+        {"edited value", "UPDATE prefs SET value = 151 WHERE key = 'money_v'", false},
+        {"text", "UPDATE prefs SET value = 'abc' WHERE key = 'money_v'", true},
+        {"beyond 32 bits", "UPDATE prefs SET value = 4294967446 WHERE key = 'money_v'", true},
+        {"real", "UPDATE prefs SET value = 150.0 WHERE key = 'money_v'", true},
+        {"blob", "UPDATE prefs SET value = x'00' WHERE key = 'money_v'", true},
+        // 0 needs no hash, so only its kind can give it away.
+        {"text zero", "UPDATE prefs SET value = '0' WHERE key = 'money_v'", true},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pq_tamper_" + std::to_string(getpid()));
+    std::vector<std::string> log;
+    engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        const auto file = dir / "prefs.sqlite3";
+        {
+            auto store = engine::SqlitePreferenceStore::Open(file);
+            store->SetInt("money_v", 150);
+            store->SetString("money_h", Money150);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+        PrefHashedValContainer::ResetForTests();
+        log.clear();
+
+        // The export stops at it, as the tool does with status 1.
+        try {
+            PrefHashedValContainer::ToJsonString();
+            ADD_FAILURE() << "exported";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Hash value corrupted.");
+        }
+        EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0) << "reset once rejected";
+
+        const std::string where = "preference store '" + file.string() + "'";
+        std::vector<std::string> expected;
+        if (c.malformed) {
+            expected.push_back("[PrefHashedValContainer] LoadInt : 'money_v' in " + where +
+                               " holds no 32-bit integer: treated as tampered");
+        }
+        expected.push_back("[PrefHashedValContainer] Check : 'money' from " + where +
+                           ": Hash value corrupted. It reads as its default until it is next "
+                           "written");
+        EXPECT_EQ(log, expected);
+        // The store keeps what it held until the value is next written.
+        EXPECT_EQ(engine::Prefs::Store().KindOf("money_v") == engine::PreferenceStore::Kind::Int,
+                  !c.malformed);
+    }
+    engine::Debug::SetSink(nullptr);
+    engine::Prefs::Install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PrefHashedValContainerTest, ATextOfTheWrongKindAndATamperedImportAreLoggedToo) {
+    std::vector<std::string> log;
+    engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
+    store_->SetInt("nick_v", 5);
+    EXPECT_THROW(PrefHashedValContainer::GetString("nick")->Value(), std::runtime_error);
+    EXPECT_EQ(PrefHashedValContainer::GetString("nick")->Value(), "");
+    PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"money","value":999,"hash":"made up"}]})");
+    EXPECT_THROW(PrefHashedValContainer::GetInt("money")->Value(), std::runtime_error);
+    engine::Debug::SetSink(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[PrefHashedValContainer] LoadString : 'nick_v' in preference store "
+                       "'memory' holds no text: treated as tampered",
+                       "[PrefHashedValContainer] Check : 'nick' from preference store 'memory': "
+                       "Hash value corrupted. It reads as its default until it is next written",
+                       "[PrefHashedValContainer] Check : 'money' from the imported snapshot: "
+                       "Hash value corrupted. It reads as its default until it is next written",
+                   }));
 }
 
 // Passes everything to a real store but fails the hash write of one name, as a full disk or a
