@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -42,12 +44,21 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
     for (const auto& command : ToolCommand::All()) {
         if (command.name == name) {
+            int status = 1;
             try {
-                return command.run(args);
+                status = command.run(args);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "picquiz-tool %s: %s\n", name.c_str(), e.what());
+            }
+            // What a command printed reaches its file only now: a full disk shows here, and a
+            // backup that was not written must not exit 0.
+            errno = 0;
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                std::fprintf(stderr, "picquiz-tool %s: cannot write the output%s%s\n", name.c_str(),
+                             errno ? ": " : "", errno ? std::strerror(errno) : "");
                 return 1;
             }
+            return status;
         }
     }
     std::fprintf(stderr, "picquiz-tool: unknown command '%s'\n", name.c_str());
