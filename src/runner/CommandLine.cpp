@@ -24,6 +24,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--ads-fail") {
+            o.adsFail = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--data-dir") {
@@ -70,6 +72,7 @@ std::string UsageText() {
            "  --lang CODE       the device language: en, ru, uk, be, de, ...\n"
            "  --seed N          seed of the random generator\n"
            "  --resources DIR   the game's resources folder\n"
+           "  --ads-fail        every ad load fails (the game retries every 5 s)\n"
            "  --help            this text\n"
            "script commands, one a line ('#' starts a comment):\n"
            "  frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | "

@@ -8,6 +8,7 @@
 // The options of the game binary.
 struct CommandLine {
     bool headless = false;
+    bool adsFail = false;  // every ad load fails (tests of the retries)
     bool help = false;
     std::string dataDir;   // empty: the user's data folder
     std::string language;  // empty: the system's

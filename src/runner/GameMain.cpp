@@ -25,9 +25,11 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
+#include "services/HouseAds.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -65,6 +67,7 @@ struct RunState {
         backend.reset();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
+        HouseAds::SetRunSettings({});
     }
 };
 
@@ -156,6 +159,13 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
         engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));
 
+        HouseAds::Settings ads;
+        ads.failLoads = options.adsFail;
+        if (options.headless) {
+            ads.countdownSeconds = HouseAds::HeadlessCountdownSeconds;
+        }
+        HouseAds::SetRunSettings(ads);
+
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
         run.engine->LoadSceneNow("MainMenu");
@@ -165,6 +175,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     if (script.is_open()) {
+        AddAdsDumpField();
         return RunScript(*run.engine, run.backend.get(), script, out, err);
     }
     RunWindowLoop(*run.engine, *run.backend);

@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "model/AudioClipNames.h"
 #include "services/AdsHelper.h"
+#include "services/AdsSettings.h"
+#include "services/HouseAds.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
 
@@ -32,7 +34,12 @@ engine::GameObject& BuildServiceHolder() {
     holder.AddComponent<MusicPlayer>().SetAudioClips(LoadClips({AudioClipNames::Music}));
     holder.AddComponent<SoundPlayer>().SetAudioClips(
         LoadClips({AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end()}));
-    holder.AddComponent<AdsHelper>();
+    holder.AddComponent<HouseAds>();
+    auto& ads = holder.AddComponent<AdsHelper>();
+    const AdsSettings& account = AdsSettings::OfBuild();
+    ads.SetAppId(account.appId);
+    ads.SetBannerUnitId(account.bannerUnitId);
+    ads.SetRewardBasedVideoUnitId(account.rewardedVideoUnitId);
     holder.AddComponent<SavingHelper>();
     holder.AddComponent<ServicesHelper>();
     // Last, so that the services are on the object when the holder looks for them.

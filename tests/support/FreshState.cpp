@@ -6,6 +6,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
+#include "services/HouseAds.h"
 
 namespace testing_support {
 
@@ -14,6 +15,7 @@ void ResetGameState() {
     QuestionsContainer::ResetForTests();
     TextHelper::ResetForTests();
     Messenger::Reset();
+    HouseAds::SetRunSettings({});
 }
 
 FreshStore::FreshStore() {
