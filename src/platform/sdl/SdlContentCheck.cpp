@@ -67,9 +67,9 @@ std::set<char32_t> Characters(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7Fu >> length));
         for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         }
         if (!IsBlank(c)) {
             characters.insert(c);
@@ -138,7 +138,11 @@ std::string DecodeWithMixer(const std::vector<std::uint8_t>& bytes) {
     }
     std::string fault;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here: SDL_mixer 2.6 leaks it when the format is unknown, even when asked to close.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
     if (!chunk) {
         fault = std::string("does not decode: ") + Mix_GetError();
     } else if (chunk->alen == 0) {
