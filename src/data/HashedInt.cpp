@@ -18,6 +18,7 @@ std::int32_t HashedInt::Value() {
 void HashedInt::SetValue(std::int32_t value) {
     _value = value;
     _hash = CalcHash(value);
+    _rejected = false;
 }
 
 std::int32_t HashedInt::GetDefaultVal() const {

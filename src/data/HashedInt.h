@@ -37,7 +37,5 @@ protected:
     std::int32_t _value;
     std::string _hash;
     std::string _defVal;
-
-private:
-    bool _rejected = false;
+    bool _rejected = false;  // see Reject(); a write or a stored pair taken clears it
 };

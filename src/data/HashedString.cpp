@@ -16,6 +16,7 @@ std::string HashedString::Value() {
 void HashedString::SetValue(std::string value) {
     _hash = CalcHash(value);
     _value = std::move(value);
+    _rejected = false;
 }
 
 bool HashedString::IsDefault() const {

@@ -32,7 +32,5 @@ protected:
     std::string _value;
     std::string _hash;
     std::string _defVal;
-
-private:
-    bool _rejected = false;
+    bool _rejected = false;  // see Reject(); a write or a stored pair taken clears it
 };

@@ -25,6 +25,12 @@ void PrefHashedInt::SetValue(std::int32_t value) {
     }
 }
 
+void PrefHashedInt::TakeStoredPair(std::int32_t value, std::string hash) {
+    _value = value;
+    _hash = std::move(hash);
+    _rejected = false;
+}
+
 std::string PrefHashedInt::CalcHash(std::int32_t value) const {
     std::string text = _prefName;
     text += HashSalt;

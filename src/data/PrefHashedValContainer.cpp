@@ -3,16 +3,11 @@
 #include <utility>
 
 #include "data/HashedJsonWrappersContainer.h"
+#include "data/ProtectedNames.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "model/Constants.h"
-#include "model/HintType.h"
-#include "model/MoneyHelper.h"
-#include "model/StaticHintTypeData.h"
 
 namespace {
-constexpr const char* FromSnapshot = "the imported snapshot";
-
 std::string FromStore() {
     return "preference store '" + engine::Prefs::Store().Location() + "'";
 }
@@ -122,21 +117,21 @@ void PrefHashedValContainer::SaveString(PrefHashedString& prefHashedString) {
 }
 
 void PrefHashedValContainer::Reset() {
-    for (const HintType hintType : AllHintTypes) {
-        GetInt(StaticHintTypeData::GetActivePrefName(hintType))->SetValue(0);
+    for (const auto hintType : ProtectedNames::HintTypes) {
+        GetInt(ProtectedNames::ActiveHints(hintType))->SetValue(0);
     }
-    GetInt(Constants::PrefLastQuestion)->SetValue(0);
-    GetInt(MoneyHelper::PrefMoney)->SetValue(0);
+    GetInt(ProtectedNames::LastQuestion)->SetValue(0);
+    GetInt(ProtectedNames::Money)->SetValue(0);
 }
 
 std::vector<std::string> PrefHashedValContainer::SnapshotIntNames() {
     std::vector<std::string> names;
-    for (const HintType hintType : AllHintTypes) {
-        names.push_back(StaticHintTypeData::GetAllPrefName(hintType));
-        names.push_back(StaticHintTypeData::GetActivePrefName(hintType));
+    for (const auto hintType : ProtectedNames::HintTypes) {
+        names.push_back(ProtectedNames::AllHints(hintType));
+        names.push_back(ProtectedNames::ActiveHints(hintType));
     }
-    names.emplace_back(Constants::PrefLastQuestion);
-    names.emplace_back(MoneyHelper::PrefMoney);
+    names.emplace_back(ProtectedNames::LastQuestion);
+    names.emplace_back(ProtectedNames::Money);
     return names;
 }
 
@@ -150,25 +145,45 @@ std::string PrefHashedValContainer::ToJsonString() {
 }
 
 void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
-    // Everything is read and built before the registry changes.
     const auto snapshot = HashedJsonWrappersContainer::FromJson(jsonString);
-    std::vector<std::shared_ptr<PrefHashedInt>> ints;
+
+    // The store first: an import that only reached the registry would be gone after a restart,
+    // although the load said it succeeded.
+    auto& store = engine::Prefs::Store();
+    engine::PreferenceStore::Batch batch(store);
     for (const auto& element : snapshot.hashedInts) {
-        ints.push_back(
-            std::make_shared<PrefHashedInt>(element.value, element.hash, "0", element.prefName,
-                                            &SaveInt, LogFailedCheck<PrefHashedInt>(FromSnapshot)));
+        store.SetInt(element.prefName + ValueSuffix, element.value);
+        store.SetString(element.prefName + HashSuffix, element.hash);
     }
-    std::vector<std::shared_ptr<PrefHashedString>> strings;
     for (const auto& element : snapshot.hashedStrings) {
-        strings.push_back(std::make_shared<PrefHashedString>(
-            element.value, element.hash, "", element.prefName, &SaveString,
-            LogFailedCheck<PrefHashedString>(FromSnapshot)));
+        store.SetString(element.prefName + ValueSuffix, element.value);
+        store.SetString(element.prefName + HashSuffix, element.hash);
     }
-    for (auto& value : ints) {
-        PrefHashedInts()[value->PrefName()] = std::move(value);
+    store.Save();
+    batch.Commit();
+
+    // Nothing below throws but allocation.
+    auto& ints = PrefHashedInts();
+    for (const auto& element : snapshot.hashedInts) {
+        if (const auto it = ints.find(element.prefName); it != ints.end()) {
+            it->second->TakeStoredPair(element.value, element.hash);
+        } else {
+            ints.emplace(element.prefName,
+                         std::make_shared<PrefHashedInt>(
+                             element.value, element.hash, "0", element.prefName, &SaveInt,
+                             LogFailedCheck<PrefHashedInt>(FromStore())));
+        }
     }
-    for (auto& value : strings) {
-        PrefHashedStrings()[value->PrefName()] = std::move(value);
+    auto& strings = PrefHashedStrings();
+    for (const auto& element : snapshot.hashedStrings) {
+        if (const auto it = strings.find(element.prefName); it != strings.end()) {
+            it->second->TakeStoredPair(element.value, element.hash);
+        } else {
+            strings.emplace(element.prefName,
+                            std::make_shared<PrefHashedString>(
+                                element.value, element.hash, "", element.prefName, &SaveString,
+                                LogFailedCheck<PrefHashedString>(FromStore())));
+        }
     }
 }
 

@@ -15,6 +15,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::string script;     // empty: no script
     std::string resources;  // empty: beside the binary, else the source tree's
+    std::string cloudDir;   // empty: the folder "cloud" beside the preference store
+    std::string cloudUrl;   // a Redis server instead of a folder; empty: none
+    std::string player;     // empty: the account's login name
 };
 
 struct CommandLineResult {

@@ -11,25 +11,29 @@
 #include <stdexcept>
 #include <thread>
 
+#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
-#include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
-#include "engine/SqlitePreferenceStore.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/sqlite/DataDir.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
+#include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
+#include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
+#include "services/NativeServices.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -65,6 +69,9 @@ struct RunState {
         engine::Audio::Install(nullptr);
         engine::Sprites::ClearCache();
         backend.reset();
+        NativeServices::Install(nullptr, nullptr);
+        // The registry holds values of this run's store; the next run reads its own.
+        PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
         HouseAds::SetRunSettings({});
@@ -115,6 +122,11 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out.flush();
         return out ? 0 : 1;
     }
+    // A cloud that is named wrongly stops the game before anything starts.
+    if (const std::string error = CheckServiceOptions(options); !error.empty()) {
+        err << "picquiz: " << error << '\n';
+        return 2;
+    }
     std::ifstream script;
     if (!options.script.empty()) {
         // A folder opens as an empty file, and a device such as /dev/zero never ends.
@@ -142,9 +154,12 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // The saved progress opens first: a store that cannot open stops the game before
         // anything is shown, and the file is left as it is.
         const fs::path dataDir =
-            options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
+            options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
-            engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+            platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
+        PrefHashedValContainer::ResetForTests();
+        InstallNativeServices(options, dataDir);
+        RegisterProgressDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {

@@ -12,6 +12,7 @@
 #include "services/AdsHelper.h"
 #include "services/AdsSettings.h"
 #include "services/HouseAds.h"
+#include "services/NativeServicesDriver.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
 
@@ -42,6 +43,7 @@ engine::GameObject& BuildServiceHolder() {
     ads.SetRewardBasedVideoUnitId(account.rewardedVideoUnitId);
     holder.AddComponent<SavingHelper>();
     holder.AddComponent<ServicesHelper>();
+    holder.AddComponent<NativeServicesDriver>();
     // Last, so that the services are on the object when the holder looks for them.
     holder.AddComponent<StaticContainer>();
     return holder;

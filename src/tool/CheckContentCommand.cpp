@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "model/ContentCheck.h"
 #include "platform/sdl/SdlContentCheck.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "tool/ContentCheck.h"
 #include "tool/ToolCommand.h"
 
 namespace {

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
 #include "data/SnapshotFormatError.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 constexpr const char* Money150 = "bc808c7bc70ec2a975467fbc28ea97d4";  // "money" + salt + "150"
@@ -127,27 +127,32 @@ TEST_F(PrefHashedValContainerTest, ExportCarriesHashesAndStopsAtATamperedValue) 
     }
 }
 
-TEST_F(PrefHashedValContainerTest, ImportReplacesObjectsWithoutCheckingOrWriting) {
+TEST_F(PrefHashedValContainerTest, ImportWritesEveryPairAndUpdatesHeldObjectsUnchecked) {
     const auto before = PrefHashedValContainer::GetInt("money");
     before->SetValue(7);
-    const auto storeBefore = store_->Values();
+    const int saves = store_->SaveCount();
 
     PrefHashedValContainer::FromJsonString(
         R"({"hashedInts":[{"prefName":"money","value":999,"hash":"0123456789abcdef0123456789abcdef"},)"
         R"({"prefName":"unknown_name","value":5,"hash":"x","extra":true}],)"
         R"("hashedStrings":[{"prefName":"nick","value":"hello","hash":"5d41402abc4b2a76b9719d911017c592"}],)"
         R"("timeTicks":638000000000000000})");
-    EXPECT_EQ(store_->Values(), storeBefore);
+    // Every pair reached the store as it stood, made-up hashes included.
+    EXPECT_EQ(store_->GetInt("money_v", -1), 999);
+    EXPECT_EQ(store_->GetString("money_h", ""), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(store_->GetInt("unknown_name_v", -1), 5);
+    EXPECT_EQ(store_->GetString("unknown_name_h", ""), "x");
+    EXPECT_EQ(store_->GetString("nick_v", ""), "hello");
+    EXPECT_GT(store_->SaveCount(), saves);
 
+    // The object held from before is the registry's object and holds the imported pair.
     const auto money = PrefHashedValContainer::GetInt("money");
-    EXPECT_NE(money, before);
-    EXPECT_EQ(before->Value(), 7);  // old holders keep their object
+    EXPECT_EQ(money, before);
     EXPECT_THROW(money->Value(), std::runtime_error);
     EXPECT_EQ(money->Value(), 0);
     EXPECT_EQ(PrefHashedValContainer::GetInt("unknown_name")->Hash(), "x");
     EXPECT_EQ(PrefHashedValContainer::GetString("nick")->Value(), "hello");
 
-    // An imported object saves to the same store keys when next written.
     money->SetValue(150);
     EXPECT_EQ(store_->GetInt("money_v", -1), 150);
     EXPECT_EQ(store_->GetString("money_h", ""), Money150);
@@ -163,7 +168,7 @@ TEST_F(PrefHashedValContainerTest, ExportThenImportRestoresValuesAndHashes) {
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
-    EXPECT_EQ(store_->GetInt("money_v", -1), 1);  // the store waits for the next write
+    EXPECT_EQ(store_->GetInt("money_v", -1), 150);
     EXPECT_EQ(PrefHashedValContainer::ToJsonString(), exported);
 }
 
@@ -186,10 +191,16 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
         R"({"hashedInts":[{"prefName":"a","value":5,"hash":null}],"hashedStrings":[]})",
         R"({"hashedInts":[],"hashedStrings":[{"prefName":"s","value":5,"hash":""}]})",
     };
+    // A well-formed snapshot that is larger than any the game makes.
+    const std::string oversized =
+        R"({"hashedInts":[],"hashedStrings":[],"pad":")" + std::string(64 * 1024, 'x') + "\"}";
     PrefHashedValContainer::GetInt("money")->SetValue(150);
     const auto money = PrefHashedValContainer::GetInt("money");
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+    const auto storeBefore = store_->Values();
+    std::vector<std::string> texts(std::begin(bad), std::end(bad));
+    texts.push_back(oversized);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
         // Where the text has a "hashedInts" array, a valid element goes first: it must not get
         // in when a later part fails.
         std::string withGood = text;
@@ -201,6 +212,7 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
         EXPECT_THROW(PrefHashedValContainer::FromJsonString(withGood), SnapshotFormatError);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money"), money);
         EXPECT_EQ(money->Value(), 150);
+        EXPECT_EQ(store_->Values(), storeBefore);
     }
     EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(
         R"({"hashedInts":[{"prefName":"a","value":-2147483648,"hash":""},)"
@@ -217,20 +229,17 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
 }
 
 TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_registry_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-registry");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::GetInt("money")->SetValue(150);
 
     // The next run: a new store object, an empty registry.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithTheKeyAndTheFile) {
@@ -252,16 +261,14 @@ TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithThe
         // 0 needs no hash, so only its kind can give it away.
         {"text zero", "UPDATE prefs SET value = '0' WHERE key = 'money_v'", true},
     };
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_tamper_" + std::to_string(getpid()));
     std::vector<std::string> log;
     engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir);
+        const testing_support::ScopedTempDir dir("pq-tamper");
         const auto file = dir / "prefs.sqlite3";
         {
-            auto store = engine::SqlitePreferenceStore::Open(file);
+            auto store = platform::SqlitePreferenceStore::Open(file);
             store->SetInt("money_v", 150);
             store->SetString("money_h", Money150);
         }
@@ -269,7 +276,7 @@ TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithThe
         ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-        engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+        engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
         PrefHashedValContainer::ResetForTests();
         log.clear();
 
@@ -295,10 +302,9 @@ TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithThe
         // The store keeps what it held until the value is next written.
         EXPECT_EQ(engine::Prefs::Store().KindOf("money_v") == engine::PreferenceStore::Kind::Int,
                   !c.malformed);
+        engine::Prefs::Install(nullptr);
     }
     engine::Debug::SetSink(nullptr);
-    engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrefHashedValContainerTest, ATextOfTheWrongKindAndATamperedImportAreLoggedToo) {
@@ -316,9 +322,21 @@ TEST_F(PrefHashedValContainerTest, ATextOfTheWrongKindAndATamperedImportAreLogge
                        "'memory' holds no text: treated as tampered",
                        "[PrefHashedValContainer] Check : 'nick' from preference store 'memory': "
                        "Hash value corrupted. It reads as its default until it is next written",
-                       "[PrefHashedValContainer] Check : 'money' from the imported snapshot: "
+                       "[PrefHashedValContainer] Check : 'money' from preference store 'memory': "
                        "Hash value corrupted. It reads as its default until it is next written",
                    }));
+}
+
+TEST_F(PrefHashedValContainerTest, ARejectedValueIsValidOnceWrittenOrImported) {
+    store_->SetString("money_v", "abc");
+    store_->SetString("last_question_v", "abc");
+    const auto money = PrefHashedValContainer::GetInt("money");
+    const auto lastQuestion = PrefHashedValContainer::GetInt("last_question");
+    money->SetValue(3);
+    EXPECT_EQ(money->Value(), 3);
+    PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"last_question","value":0,"hash":""}]})");
+    EXPECT_EQ(lastQuestion->Value(), 0);
 }
 
 // Passes everything to a real store but fails the hash write of one name, as a full disk or a
@@ -353,12 +371,10 @@ private:
 };
 
 TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_pair_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-pair");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
     {
-        auto real = engine::SqlitePreferenceStore::Open(file);
+        auto real = platform::SqlitePreferenceStore::Open(file);
         engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
         real->SetInt("money_v", 150);
         real->SetString("money_h", Money150);
@@ -366,11 +382,72 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
         engine::Prefs::Install(nullptr);
     }
     // The next run finds the old, valid pair: the 150 coins are still there.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
+}
+
+// The text another device saved: 500 coins at question 13, with the game's own hashes.
+std::string SnapshotFromAnotherDevice() {
+    testing_support::FreshStore other;
+    PrefHashedValContainer::GetInt("money")->SetValue(500);
+    PrefHashedValContainer::GetInt("last_question")->SetValue(12);
+    return PrefHashedValContainer::ToJsonString();
+}
+
+TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWriteOldValues) {
+    const std::string cloud = SnapshotFromAnotherDevice();
+    const testing_support::ScopedTempDir dir("pq-import");
+    const auto file = dir / "prefs.sqlite3";
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    // This device's own, older progress, held as the game and the coin counter hold it.
+    const auto heldProgress = PrefHashedValContainer::GetInt("last_question");
+    const auto heldMoney = PrefHashedValContainer::GetInt("money");
+    heldProgress->SetValue(2);
+    heldMoney->SetValue(40);
+
+    PrefHashedValContainer::FromJsonString(cloud);
+    {
+        // On disk at once: a player who quits now finds the loaded progress next time.
+        const auto disk = platform::SqlitePreferenceStore::Open(
+            file, platform::SqlitePreferenceStore::Mode::ReadOnly);
+        EXPECT_EQ(disk->GetInt("money_v", -1), 500);
+        EXPECT_EQ(disk->GetInt("last_question_v", -1), 12);
+    }
+    // Writes through the objects held from before the import build on the imported values.
+    heldProgress->SetValue(heldProgress->Value() + 1);
+    heldMoney->SetValue(heldMoney->Value() + 10);
+
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 13);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 510);
+    engine::Prefs::Install(nullptr);
+}
+
+TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
+    const std::string cloud = SnapshotFromAnotherDevice();
+    const testing_support::ScopedTempDir dir("pq-import-fail");
+    const auto file = dir / "prefs.sqlite3";
+    {
+        auto real = platform::SqlitePreferenceStore::Open(file);
+        // money comes after last_question in the snapshot: its pair is the one that fails.
+        engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
+        PrefHashedValContainer::ResetForTests();
+        const auto progress = PrefHashedValContainer::GetInt("last_question");
+        progress->SetValue(2);
+        EXPECT_THROW(PrefHashedValContainer::FromJsonString(cloud), std::runtime_error);
+        EXPECT_EQ(progress->Value(), 2);
+        EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0);
+        engine::Prefs::Install(nullptr);
+    }
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 2);
+    EXPECT_FALSE(engine::Prefs::Store().HasKey("money_v"));
+    engine::Prefs::Install(nullptr);
 }
 
 TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,12 +70,11 @@ Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
 }
 
 Bytes PngOfSize(int width, int height) {
-    const fs::path file = fs::temp_directory_path() / ("pq_png_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-png");
+    const fs::path file = dir / "picture.png";
     const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * 4 * height), 0x80);
     EXPECT_TRUE(platform::sdl::WritePng(file.string(), width, height, rgba.data(), width * 4));
-    Bytes bytes = ReadFile(file);
-    fs::remove(file);
-    return bytes;
+    return ReadFile(file);
 }
 
 TEST(ImageDecoderTest, RefusesWhatIsTooLargeOrDoesNotDecodeWholeAndSaysWhy) {
@@ -119,11 +119,11 @@ TEST(ImageDecoderTest, RefusesWhatIsTooLargeOrDoesNotDecodeWholeAndSaysWhy) {
 TEST(ImageDecoderTest, ABrokenResourcePictureIsLoggedOnceWithItsFileAndTheGameGoesOn) {
     testing_support::EngineHarness harness;
     platform::sdl::InstallImageDecoder();
-    const fs::path root = fs::temp_directory_path() / ("pq_broken_art_" + std::to_string(getpid()));
-    fs::create_directories(root / "ui");
+    const testing_support::ScopedTempDir dir("pq-broken-art");
+    const fs::path& root = dir.Path();
     const Bytes big = PngClaiming(23200, 23200);
-    std::ofstream(root / "ui" / "icon.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
+    dir.Write("ui/icon.png",
+              std::string_view(reinterpret_cast<const char*>(big.data()), big.size()));
     engine::Resources::SetRoot(root);
     engine::Sprites::ClearCache();
 
@@ -137,7 +137,6 @@ TEST(ImageDecoderTest, ABrokenResourcePictureIsLoggedOnceWithItsFileAndTheGameGo
 
     engine::Sprites::ClearCache();
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -106,10 +106,7 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
 // Renders a scene headless and reads the screenshot back.
 class SdlRenderTest : public ::testing::Test {
 protected:
-    SdlRenderTest() : backend_(SdlBackend::Options{true}) {
-        file_ = fs::temp_directory_path() / ("picquiz-render-" + std::to_string(getpid()) + ".png");
-    }
-    ~SdlRenderTest() override { fs::remove(file_); }
+    SdlRenderTest() : backend_(SdlBackend::Options{true}) {}
 
     void Load(engine::Engine::SceneBuilder builder) {
         harness_.Engine().RegisterScene("Test", std::move(builder));
@@ -135,7 +132,8 @@ protected:
 
     testing_support::EngineHarness harness_;
     SdlBackend backend_;
-    fs::path file_;
+    testing_support::ScopedTempDir dir_{"picquiz-render"};
+    const fs::path file_ = dir_ / "shot.png";
 };
 
 engine::GameObject& Box(const std::string& name, engine::Vec3 at, engine::Color color,
@@ -231,11 +229,9 @@ TEST_F(SdlRenderTest, StaticTextsAreRenderedOnceAndFollowTheirAlignment) {
 }
 
 TEST_F(SdlRenderTest, ABrokenFontIsNamedInTheLogWithTheReason) {
-    const fs::path root = fs::temp_directory_path() / ("pq_fonts_" + std::to_string(getpid()));
-    const fs::path font = root / "fonts" / "Broken.ttf";
-    fs::create_directories(font.parent_path());
-    std::ofstream(font, std::ios::binary) << std::string(4096, '\x5a');
-    engine::Resources::SetRoot(root);
+    const testing_support::ScopedTempDir root("pq-fonts");
+    const fs::path font = root.Write("fonts/Broken.ttf", std::string(4096, '\x5a'));
+    engine::Resources::SetRoot(root.Path());
     Load([](engine::Scene&) {
         auto& o = engine::CreateObject("text");
         o.SetSize(5.0f, 1.0f);
@@ -243,7 +239,6 @@ TEST_F(SdlRenderTest, ABrokenFontIsNamedInTheLogWithTheReason) {
     });
     backend_.Render();
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    fs::remove_all(root);
     const auto& log = harness_.LogLines();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [&](const std::string& line) {

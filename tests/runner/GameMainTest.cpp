@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,24 +11,15 @@
 #include "engine/Log.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 class GameMainTest : public ::testing::Test {
 protected:
-    GameMainTest()
-        : dir_(fs::temp_directory_path() /
-               ("picquiz-main-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(dir_);
-    }
-    ~GameMainTest() override { fs::remove_all(dir_); }
-
     std::string WriteScript(const std::string& text) {
-        const fs::path file = dir_ / "script.txt";
-        std::ofstream(file) << text;
-        return file.string();
+        return dir_.Write("script.txt", text).string();
     }
     int Main(const std::vector<std::string>& args) {
         out_.str("");
@@ -37,7 +27,7 @@ protected:
         return GameMain(args, out_, err_);
     }
 
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"picquiz-main"};
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -93,7 +83,7 @@ TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     EXPECT_EQ(Main({"--headless", "--script", (dir_ / "missing.txt").string()}), 2);
     EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
     // A folder reads as an empty script, /dev/zero as an endless one.
-    for (const std::string& script : {dir_.string(), std::string("/dev/zero")}) {
+    for (const std::string& script : {dir_.Path().string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(script);
         EXPECT_EQ(Main({"--headless", "--script", script}), 2);
         EXPECT_EQ(err_.str(), "picquiz: the script '" + script + "' is not a regular file\n");
@@ -184,7 +174,8 @@ TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk",
                                           "--seed", "18446744073709551615", "--script", "s.txt",
-                                          "--resources", "/r", "--ads-fail"});
+                                          "--resources", "/r", "--ads-fail", "--cloud-dir", "/c",
+                                          "--cloud-url", "redis://h", "--player", "p"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -194,6 +185,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.seed, 18446744073709551615ull);
     EXPECT_EQ(result.options.script, "s.txt");
     EXPECT_EQ(result.options.resources, "/r");
+    EXPECT_EQ(result.options.cloudDir, "/c");
+    EXPECT_EQ(result.options.cloudUrl, "redis://h");
+    EXPECT_EQ(result.options.player, "p");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
 #include "services/HouseAds.h"
+#include "services/NativeServices.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ void ResetGameState() {
     TextHelper::ResetForTests();
     Messenger::Reset();
     HouseAds::SetRunSettings({});
+    NativeServices::Install(nullptr, nullptr);
 }
 
 FreshStore::FreshStore() {
