@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(PlaceholderMenuTest, CarriesTheServiceHolderAndPlaysTheMenuMusic) {
+TEST(MainMenuSceneTest, CarriesTheServiceHolderAndPlaysTheMenuMusic) {
     testing_support::EngineHarness harness;
     RegisterScenes(harness.Engine());
     harness.Engine().LoadSceneNow("MainMenu");
