@@ -1,11 +1,12 @@
 #include "scenes/Look.h"
 
+#include <exception>
+
 #include "app/ButtonSound.h"
 #include "engine/Canvas.h"
 #include "engine/Sprite.h"
 #include "localization/LocalizedImage.h"
 #include "localization/LocalizedText.h"
-#include "localization/TextHelper.h"
 #include "widgets/ScaleButton.h"
 
 namespace look {
@@ -86,10 +87,15 @@ LocalizedText& Text(const std::string& name, engine::GameObject& parent, const s
     view.SetRaycastTarget(false);
     auto& text = object.AddComponent<LocalizedText>();
     text.SetTextKey(key);
-    // The text as a scene file would hold it, so that a copy shown in the middle of a frame is
-    // drawn whole at once; the view looks it up again from its key before its first frame.
+    // Applied at once, as a scene file holds its texts: a copy shown in the middle of a frame
+    // is drawn whole, and a language switch before its first frame redraws it. A table that
+    // cannot load must not leave the scene half built: the view then tries again, and reports
+    // the failure, before its first frame.
     if (!key.empty()) {
-        view.SetText(TextHelper::GetText(key));
+        try {
+            text.SetText(key);
+        } catch (const std::exception&) {
+        }
     }
     return text;
 }

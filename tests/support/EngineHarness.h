@@ -21,7 +21,7 @@ namespace testing_support {
 class EngineHarness {
 public:
     static constexpr float DefaultStep = 1.0f / 60.0f;
-    // 2026-01-01 00:00:00 UTC in ticks.
+    // 2026-01-04 08:00:00 UTC in ticks.
     static constexpr std::int64_t DefaultNowTicks = 639'031'104'000'000'000;
 
     explicit EngineHarness(float frameStep = DefaultStep);
