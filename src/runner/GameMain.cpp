@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
@@ -23,10 +24,15 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/DialogDumpFields.h"
+#include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
+#include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
+#include "services/HouseAds.h"
+#include "services/NativeServices.h"
 #include "services/NativeShare.h"
 #include "services/OverlayShareSheet.h"
 
@@ -64,11 +70,15 @@ struct RunState {
         engine::Audio::Install(nullptr);
         engine::Sprites::ClearCache();
         backend.reset();
+        NativeServices::Install(nullptr, nullptr);
+        // The registry holds values of this run's store; the next run reads its own.
+        PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
         engine::Application::SetScreenshotCapturer(nullptr);
         engine::Application::SetClipboardWriter(nullptr);
         NativeShare::Install(nullptr);
+        HouseAds::SetRunSettings({});
     }
 };
 
@@ -99,6 +109,11 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << UsageText();
         return 0;
     }
+    // A cloud that is named wrongly stops the game before anything starts.
+    if (const std::string error = CheckServiceOptions(options); !error.empty()) {
+        err << "picquiz: " << error << '\n';
+        return 2;
+    }
     std::ifstream script;
     if (!options.script.empty()) {
         script.open(options.script);
@@ -122,6 +137,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
             engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+        PrefHashedValContainer::ResetForTests();
+        InstallNativeServices(options, dataDir);
+        RegisterProgressDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
@@ -148,6 +166,13 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
         engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));
 
+        HouseAds::Settings ads;
+        ads.failLoads = options.adsFail;
+        if (options.headless) {
+            ads.countdownSeconds = HouseAds::HeadlessCountdownSeconds;
+        }
+        HouseAds::SetRunSettings(ads);
+
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
         run.engine->LoadSceneNow("MainMenu");
@@ -157,6 +182,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     if (script.is_open()) {
+        AddAdsDumpField();
         return RunScript(*run.engine, run.backend.get(), script, out, err);
     }
     RunWindowLoop(*run.engine, *run.backend);
