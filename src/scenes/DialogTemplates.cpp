@@ -72,7 +72,7 @@ engine::GameObject& BuildTwoButtonsTemplate(engine::GameObject& parent) {
 engine::GameObject& BuildToastTemplate(engine::GameObject& parent) {
     return engine::CreateTemplate("Toast", &parent, [](engine::GameObject& root) {
         // Near the bottom, above where a banner goes; it lets touches through.
-        root.SetLocalPosition({0.0f, -3.3f, 0.0f});
+        root.SetLocalPosition({0.0f, -3.6f, 0.0f});
         root.SetSize(4.76f, 1.12f);
         auto& image = root.AddComponent<engine::ImageView>();
         image.SetSprite(engine::Sprites::Load("ui/toast"));

@@ -19,19 +19,18 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
 
     engine::GameObject& canvas = look::Canvas(root);
     look::Background(canvas);
-    look::Logo(canvas, {0.0f, 3.45f});
-    look::Picture("picture", canvas, "icon", {0.0f, 0.9f}, 2.7f, 2.7f);
-
+    // Top to bottom; the strip along the bottom edge is left to the ads banner.
+    look::Logo(canvas, {0.0f, 3.6f});
+    look::Picture("picture", canvas, "icon", {0.0f, 1.35f}, 2.3f, 2.3f);
     engine::Button& play = look::Button("playButton", canvas, ButtonStyle::Green, "Menu_play",
-                                        {0.0f, -1.25f}, 3.8f, 1.3f);
-    engine::Button& settings =
-        look::Button("settingsButton", canvas, ButtonStyle::Blue, "Menu_settings", {0.0f, -2.5f},
-                     3.6f, 0.92f, "settings");
+                                        {0.0f, -0.7f}, 3.8f, 1.25f);
+    engine::Button& settings = look::Button("settingsButton", canvas, ButtonStyle::Blue,
+                                            "Menu_settings", {0.0f, -1.9f}, 3.6f, 0.9f, "settings");
     engine::Button& achievs =
         look::Button("achievementsButton", canvas, ButtonStyle::Orange, "Menu_achievements",
-                     {0.0f, -3.5f}, 3.6f, 0.92f, "achievements");
-    engine::Button& vk = look::IconButton("vkButton", canvas, "vk", {-0.55f, -4.45f}, 0.78f);
-    engine::Button& fb = look::IconButton("fbButton", canvas, "fb", {0.55f, -4.45f}, 0.78f);
+                     {0.0f, -2.9f}, 3.6f, 0.9f, "achievements");
+    engine::Button& vk = look::IconButton("vkButton", canvas, "vk", {-0.5f, -3.8f}, 0.68f);
+    engine::Button& fb = look::IconButton("fbButton", canvas, "fb", {0.5f, -3.8f}, 0.68f);
 
     BuildDialogContainer(canvas);
     controller.SetButtons({.achievsButton = &achievs,
