@@ -1,7 +1,9 @@
 #include "runner/DialogDumpFields.h"
 
+#include <nlohmann/json.hpp>
+
 #include "dialogs/DialogContainer.h"
-#include "runner/ScriptHooks.h"
+#include "engine/ScriptHooks.h"
 
 void RegisterDialogDumpFields() {
     static const bool registered = [] {
