@@ -1,6 +1,7 @@
 #include "localization/PropertiesUtils.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -117,6 +118,56 @@ std::size_t WellFormedLength(const std::uint8_t* p, const std::uint8_t* end) {
     return 0;
 }
 
+bool IsAsciiBlank(std::uint8_t b) {
+    return b == ' ' || b == '\t' || b == '\f' || b == '\v';
+}
+
+// Eight bytes at a time: the high bit of each byte of the result is set where `v` holds a byte
+// that may end a text run (a backslash, LF, CR, or a byte of a non-ASCII character).
+std::uint64_t TextStops(std::uint64_t v) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    auto equal = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    return (v & ~kLow7) | equal(v ^ (kOnes * '\\')) | equal(v ^ (kOnes * '\n')) |
+           equal(v ^ (kOnes * '\r'));
+}
+
+// Where the plain characters of a text that start at `p` end: at a backslash, a line end,
+// ill-formed UTF-8 or the end of the input.
+const std::uint8_t* ScanText(const std::uint8_t* p, const std::uint8_t* end) {
+    static_assert(std::endian::native == std::endian::little, "the word scan reads bytes in order");
+    for (;;) {
+        if (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t stops = TextStops(word);
+            if (stops == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(stops) / 8;
+        } else if (p == end) {
+            return p;
+        }
+        // Multi-byte characters usually come in runs (a word of Cyrillic): take them one by one.
+        while (p < end && *p >= 0x80) {
+            if (*p <= 0xDF && end - p >= 2 && *p >= 0xC2 && (p[1] & 0xC0) == 0x80) {
+                p += 2;
+                continue;
+            }
+            const std::size_t n = WellFormedLength(p, end);
+            if (n == 0) {
+                return p;
+            }
+            p += n;
+        }
+        if (p == end || (kAsciiClass[*p] & kEndsText) != 0) {
+            return p;
+        }
+        ++p;
+    }
+}
+
 // The characters of the current logical line as UTF-8: room for 40 bytes at first, doubling
 // when full.
 class LineBuffer {
@@ -213,6 +264,13 @@ private:
 
     void ReadEntries(const std::uint8_t* p, const std::uint8_t* end) {
         while (p < end) {
+            if (mode_ == Mode::None && keyLength_ == kKeyOpen && line_.Empty()) {
+                const std::uint8_t* next = ReadLine(p, end);
+                if (next != p) {
+                    p = next;
+                    continue;
+                }
+            }
             if (mode_ == Mode::None) {
                 if (keyLength_ == kKeyOpen) {
                     // On an empty line the first character may start a comment.
@@ -246,6 +304,75 @@ private:
             // A backslash as the very last character stands for U+0000.
             Store(mode_ == Mode::Slash);
         }
+    }
+
+    // At the start of a line: reads a line of the usual shape (plain key, separator, plain
+    // text) and appends its entry straight from the input, with no copy into the line buffer.
+    // At anything else it stops and leaves the state as the rules would have it there, for
+    // the general path to go on from the returned position.
+    const std::uint8_t* ReadLine(const std::uint8_t* p, const std::uint8_t* end) {
+        while (p < end && IsAsciiBlank(*p)) {
+            ++p;
+        }
+        if (p == end) {
+            return p;
+        }
+        if (*p == '\n' || *p == '\r') {
+            return p + 1;  // an empty line stores nothing
+        }
+        if (*p == '#' || *p == '!') {
+            while (p < end) {
+                const std::uint8_t b = *p++;
+                if (b == '\n' || b == '\r') {
+                    break;
+                }
+            }
+            return p;
+        }
+        const std::uint8_t* const key = p;
+        while (p < end && *p < 0x80 && kAsciiClass[*p] == 0) {
+            ++p;
+        }
+        if (p == key) {
+            return p;
+        }
+        const std::string_view keyView(reinterpret_cast<const char*>(key),
+                                       static_cast<std::size_t>(p - key));
+        const std::uint8_t* const keyEnd = p;
+        while (p < end && IsAsciiBlank(*p)) {
+            ++p;
+        }
+        bool separated = false;
+        if (p < end && (*p == '=' || *p == ':')) {
+            separated = true;
+            ++p;
+            while (p < end && IsAsciiBlank(*p)) {
+                ++p;
+            }
+        }
+        const bool keyEnded = separated || p != keyEnd;
+        // The text starts plain: an ASCII character other than a backslash or a line end.
+        if (!keyEnded || p == end || *p >= 0x80 || (kAsciiClass[*p] & kEndsText) != 0) {
+            line_.Append(keyView.data(), keyView.size());
+            if (separated) {
+                keyLength_ = keyView.size();
+            } else if (keyEnded) {
+                mode_ = Mode::KeyDone;
+            }
+            return p;
+        }
+        const std::uint8_t* const text = p;
+        p = ScanText(p, end);
+        const std::string_view textView(reinterpret_cast<const char*>(text),
+                                        static_cast<std::size_t>(p - text));
+        if (p < end && *p != '\n' && *p != '\r') {
+            line_.Append(keyView.data(), keyView.size());
+            line_.Append(textView.data(), textView.size());
+            keyLength_ = keyView.size();
+            return p;
+        }
+        table_.Append(keyView, textView);
+        return p == end ? p : p + 1;
     }
 
     // Copies plain characters of a key and returns where the first other one starts.
@@ -282,21 +409,7 @@ private:
     const std::uint8_t* CopyTextRun(const std::uint8_t* p, const std::uint8_t* end) {
         for (;;) {
             const std::uint8_t* run = p;
-            while (p < end) {
-                const std::uint8_t b = *p;
-                if (b < 0x80) {
-                    if ((kAsciiClass[b] & kEndsText) != 0) {
-                        break;
-                    }
-                    ++p;
-                    continue;
-                }
-                const std::size_t n = WellFormedLength(p, end);
-                if (n == 0) {
-                    break;
-                }
-                p += n;
-            }
+            p = ScanText(p, end);
             line_.Append(run, static_cast<std::size_t>(p - run));
             if (p == end) {
                 return p;
