@@ -110,8 +110,7 @@ std::size_t WellFormedLength(const std::uint8_t* p, const std::uint8_t* end) {
     if (b0 >= 0xF0 && b0 <= 0xF4) {
         const std::uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
         const std::uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
-        return left >= 4 && p[1] >= lo && p[1] <= hi && continuation(p[2]) &&
-                       continuation(p[3])
+        return left >= 4 && p[1] >= lo && p[1] <= hi && continuation(p[2]) && continuation(p[3])
                    ? 4
                    : 0;
     }
@@ -257,8 +256,8 @@ public:
 private:
     void IndexEntries() {
         if (const auto repeated = table_.IndexAppended()) {
-            throw std::invalid_argument(
-                "An item with the same key has already been added. Key: " + *repeated);
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        *repeated);
         }
     }
 
@@ -285,8 +284,8 @@ private:
                             ++p;
                         }
                     }
-                    if (p < end && (line_.Size() > keyLength_ ||
-                                    (*p < 0x80 && *p != '\n' && *p != '\r'))) {
+                    if (p < end &&
+                        (line_.Size() > keyLength_ || (*p < 0x80 && *p != '\n' && *p != '\r'))) {
                         p = CopyTextRun(p, end);
                     }
                 }

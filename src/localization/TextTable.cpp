@@ -82,8 +82,8 @@ std::pair<TextTable::const_iterator, bool> TextTable::try_emplace(std::string_vi
     const std::uint32_t hash = Hash(key);
     const std::size_t at = Probe(key, hash);
     if (slots_[at] != 0) {
-        return {entries_.begin() + static_cast<std::ptrdiff_t>(
-                                       static_cast<std::uint32_t>(slots_[at]) - 1),
+        return {entries_.begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<std::uint32_t>(slots_[at]) - 1),
                 false};
     }
     entries_.push_back(Copy(key, text));

@@ -70,7 +70,7 @@ private:
     // The slot that holds `key`, or the empty slot where it would go.
     std::size_t Probe(std::string_view key, std::uint32_t hash) const;
     void GrowIndex(std::size_t minimumEntries);
-        // Copies key and text into one block, side by side.
+    // Copies key and text into one block, side by side.
     value_type Copy(std::string_view key, std::string_view text);
     void AddBlock(std::size_t bytes);
 
