@@ -101,28 +101,24 @@ std::optional<std::string> TextTable::IndexAppended() {
     std::array<std::uint32_t, kAhead> hashes{};
     const std::size_t first = indexed_;
     for (std::size_t i = first; i < count + kAhead; ++i) {
-        if (i < count) {
+        if (i >= first + kAhead) {
+            const std::size_t entry = i - kAhead;
+            const std::uint32_t hash = hashes[entry % kAhead];
+            const std::size_t at = Probe(entries_[entry].first, hash);
+            if (slots_[at] != 0) {
+                std::string key(entries_[entry].first);
+                entries_.resize(entry);
+                indexed_ = entry;
+                return key;
+            }
+            slots_[at] = (Slot{hash} << 32) | (entry + 1);
+            indexed_ = entry + 1;
+        }
+        if (i < count) {  // takes the place of the entry just indexed
             const std::uint32_t hash = Hash(entries_[i].first);
             hashes[i % kAhead] = hash;
             __builtin_prefetch(&slots_[hash & mask]);
         }
-        if (i < first + kAhead) {
-            continue;
-        }
-        const std::size_t entry = i - kAhead;
-        if (entry >= count) {
-            break;
-        }
-        const std::uint32_t hash = hashes[entry % kAhead];
-        const std::size_t at = Probe(entries_[entry].first, hash);
-        if (slots_[at] != 0) {
-            std::string key(entries_[entry].first);
-            entries_.resize(entry);
-            indexed_ = entry;
-            return key;
-        }
-        slots_[at] = (Slot{hash} << 32) | (entry + 1);
-        indexed_ = entry + 1;
     }
     return std::nullopt;
 }

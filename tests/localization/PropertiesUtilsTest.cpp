@@ -298,6 +298,21 @@ TEST(PropertiesUtilsTest, ReadsVeryLongLines) {
               (Entries{{keyText, textText}, {"next", "1"}}));
 }
 
+TEST(PropertiesUtilsTest, EveryEntryOfALargeFileIsFoundByItsKey) {
+    std::string file;
+    for (int i = 0; i < 5000; ++i) {
+        file += "key_" + std::to_string(i) + (i % 3 == 0 ? " = " : ":") + "text " +
+                std::to_string(i * 7) + (i % 2 == 0 ? "\r\n" : "\n");
+    }
+    file += "key_17=again\n";
+    TextTable table;
+    EXPECT_THROW(PropertiesUtils::Load(table, file), std::invalid_argument);
+    ASSERT_EQ(table.size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(table.at("key_" + std::to_string(i)), "text " + std::to_string(i * 7));
+    }
+}
+
 // The fast reader against the character-by-character one, on inputs made of the pieces that
 // steer the format, including invalid bytes, byte-order marks and long plain runs.
 TEST(PropertiesUtilsTest, AgreesWithTheCharacterByCharacterReaderOnRandomInput) {
@@ -375,6 +390,9 @@ TEST(PropertiesUtilsTest, AgreesWithTheCharacterByCharacterReaderOnRandomInput) 
         }
         const std::vector<std::pair<std::string, std::string>> entries(table.begin(), table.end());
         ASSERT_EQ(entries, expected.entries) << "input: " << bytes;
+        for (const auto& [key, text] : expected.entries) {
+            ASSERT_EQ(table.at(key), text) << "input: " << bytes;
+        }
         ASSERT_EQ(error, expected.error) << "input: " << bytes;
     }
 }

@@ -87,12 +87,21 @@ TEST(TextTableTest, IndexingAppendedEntriesStopsAtTheFirstRepeatedKey) {
         std::optional<std::string> repeated;
         std::vector<std::string> kept;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"a", "b", "c"}, std::nullopt, {"before", "a", "b", "c"}},
         {{"a", "b", "a", "c"}, "a", {"before", "a", "b"}},
         {{"a", "before", "b", "a"}, "before", {"before", "a"}},
         {{}, std::nullopt, {"before"}},
     };
+    // Enough entries that the index is filled in a pipeline, with the repeat far behind.
+    Case many{{}, "k3", {"before"}};
+    for (int i = 0; i < 100; ++i) {
+        many.keys.push_back("k" + std::to_string(i));
+        many.kept.push_back(many.keys.back());
+    }
+    many.keys.push_back("k3");
+    many.keys.push_back("k200");
+    cases.push_back(many);
     for (const auto& c : cases) {
         TextTable filled(table);
         for (const auto& key : c.keys) {
