@@ -58,16 +58,20 @@ int main(int argc, char** argv) {
     std::size_t entries = 0;
     std::uint64_t digest = 0;
     for (int i = 0; i < warmups + runs; ++i) {
-        TextTable table;
+        // The table is freed inside the timed span: the reader's cost includes giving its
+        // memory back, as Java's includes the collection of earlier tables.
         const auto start = std::chrono::steady_clock::now();
-        PropertiesUtils::Load(table, bytes);
+        {
+            TextTable table;
+            PropertiesUtils::Load(table, bytes);
+            if (i == 0) {
+                entries = table.size();
+                digest = Digest(table);
+            }
+        }
         const auto stop = std::chrono::steady_clock::now();
         if (i >= warmups) {
             millis.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        }
-        if (i == 0) {
-            entries = table.size();
-            digest = Digest(table);
         }
     }
     std::sort(millis.begin(), millis.end());
