@@ -64,14 +64,48 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// The first eight bytes of a key as a big-endian number: comparing these first settles most
-// comparisons of the sort without touching the keys.
-std::uint64_t Prefix(std::string_view key) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+struct Sorted {
+    std::uint64_t chunk;  // eight bytes of the key from the current depth on, big-endian
+    const TextTable::value_type* entry;
+};
+
+// Eight bytes of `key` from `depth` on as a big-endian number, zeros past its end: comparing
+// these settles the order without comparing the keys byte by byte.
+std::uint64_t Chunk(std::string_view key, std::size_t depth) {
+    std::uint64_t chunk = 0;
+    for (std::size_t i = depth; i < depth + 8; ++i) {
+        chunk = (chunk << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     }
-    return prefix;
+    return chunk;
+}
+
+// Sorts by key bytes (a key before any longer key it begins) eight bytes at a time: keys that
+// share their first bytes, as keys of one table do, are ordered by the next eight. Keys equal
+// in every chunk differ only by trailing NUL bytes, so the shorter goes first.
+void SortByKey(Sorted* first, Sorted* last, std::size_t depth) {
+    for (Sorted* it = first; it != last; ++it) {
+        it->chunk = Chunk(it->entry->first, depth);
+    }
+    std::sort(first, last, [](const Sorted& a, const Sorted& b) { return a.chunk < b.chunk; });
+    for (Sorted* run = first; run != last;) {
+        Sorted* runEnd = run + 1;
+        while (runEnd != last && runEnd->chunk == run->chunk) {
+            ++runEnd;
+        }
+        if (runEnd - run > 1) {
+            const bool longer = std::any_of(run, runEnd, [depth](const Sorted& s) {
+                return s.entry->first.size() > depth + 8;
+            });
+            if (longer) {
+                SortByKey(run, runEnd, depth + 8);
+            } else {
+                std::sort(run, runEnd, [](const Sorted& a, const Sorted& b) {
+                    return a.entry->first.size() < b.entry->first.size();
+                });
+            }
+        }
+        run = runEnd;
+    }
 }
 }  // namespace
 
@@ -81,18 +115,12 @@ void WriteTextTableJson(const TextTable& table,
         write("{}");
         return;
     }
-    struct Sorted {
-        std::uint64_t prefix;
-        const TextTable::value_type* entry;
-    };
     std::vector<Sorted> sorted;
     sorted.reserve(table.size());
     for (const auto& entry : table) {
-        sorted.push_back({Prefix(entry.first), &entry});
+        sorted.push_back({0, &entry});
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.entry->first < b.entry->first;
-    });
+    SortByKey(sorted.data(), sorted.data() + sorted.size(), 0);
 
     std::string out;
     out.reserve(kPieceBytes * 2);

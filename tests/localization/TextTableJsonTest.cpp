@@ -42,6 +42,14 @@ TEST(TextTableJsonTest, WritesTheBytesNlohmannJsonDumps) {
          {"abcdefgh", "abcdefghZ", "abcdefgh!", "abcdefg", "zz", "\xC3\xA9", "\xD0\x96"}) {
         table.try_emplace(key, key);
     }
+    for (const std::string key : {"shared_prefix_of_keys_1", "shared_prefix_of_keys_10",
+                                  "shared_prefix_of_keys_", "shared_prefix_of_kez"}) {
+        table.try_emplace(key, key);
+    }
+    for (const int nuls : {1, 2, 7, 8, 9, 16}) {
+        table.try_emplace("abcdefgh" + std::string(static_cast<std::size_t>(nuls), '\0'),
+                          std::to_string(nuls));
+    }
     table.try_emplace(std::string("ab\0", 3), "nul");
     table.try_emplace("ab", "no nul");
     table.try_emplace(std::string(100000, 'k'), std::string(200000, '"'));  // several pieces
