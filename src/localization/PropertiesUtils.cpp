@@ -233,10 +233,11 @@ private:
 // format is defined on UTF-16 code units; taking a code point at a time is the same, because
 // no rule treats either half of a surrogate pair apart from an ordinary character.
 //
-// Take() applies the rules to one character. Inside a key or a text most characters are plain
-// (the ordinary rule appends them and nothing else changes), so Read() copies runs of them
-// whole, together with the escapes that need no state, and leaves every other character to
-// Take().
+// Take() applies the rules to one character. Most lines are a plain key, a separator and a
+// plain text: ReadLine() takes such a line whole, straight into the table. Elsewhere, inside a
+// key or a text most characters are plain too (the ordinary rule appends them and nothing else
+// changes), so runs of them are copied whole, together with the escapes that need no state;
+// every other character goes to Take().
 class Reader {
 public:
     explicit Reader(TextTable& table) : table_(table) {}
@@ -246,7 +247,7 @@ public:
     void Read(const std::uint8_t* p, const std::uint8_t* end) {
         try {
             ReadEntries(p, end);
-        } catch (const std::invalid_argument&) {
+        } catch (...) {
             IndexEntries();
             throw;
         }
@@ -280,7 +281,7 @@ private:
                 } else {
                     if (line_.Size() == keyLength_) {
                         // Before the text: white space is skipped.
-                        while (p < end && (*p == ' ' || *p == '\t' || *p == '\f' || *p == '\v')) {
+                        while (p < end && IsAsciiBlank(*p)) {
                             ++p;
                         }
                     }
