@@ -1,7 +1,14 @@
-// properties_timing FILE WARMUPS RUNS: loads FILE (read into memory once) into a fresh table
-// WARMUPS times untimed, then RUNS times timed, and prints the median and fastest load with a
-// digest of the table. PropertiesTiming.java prints the same line for java.util.Properties, so
-// equal digests show that both read the file alike.
+// properties_timing FILE WARMUPS RUNS [warm|fresh]: loads FILE (read into memory once) into a
+// fresh table WARMUPS times untimed, then RUNS times timed, and prints the median and fastest
+// load with a digest of the table. PropertiesTiming.java prints the same line for
+// java.util.Properties, so equal digests show that both read the file alike.
+//
+// Memory: a warmed-up JVM allocates each table in heap pages it already holds. "warm" (the
+// default) lets the allocator do the same: it keeps freed memory instead of handing it back to
+// the kernel. "fresh" makes every block of every load come new from the kernel, so each load
+// also pays for the kernel mapping and zeroing its pages, as the first load in a process does.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "localization/PropertiesUtils.h"
@@ -39,9 +47,16 @@ std::uint64_t Digest(const TextTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: properties_timing FILE WARMUPS RUNS\n");
+    const std::string_view memory = argc == 5 ? argv[4] : "warm";
+    if ((argc != 4 && argc != 5) || (memory != "warm" && memory != "fresh")) {
+        std::fprintf(stderr, "usage: properties_timing FILE WARMUPS RUNS [warm|fresh]\n");
         return 2;
+    }
+    if (memory == "warm") {
+        mallopt(M_MMAP_MAX, 0);              // large blocks from the heap too
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);  // and the heap is not given back
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // fixed: large blocks are always mapped anew
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {

@@ -131,6 +131,38 @@ std::uint64_t TextStops(std::uint64_t v) {
            equal(v ^ (kOnes * '\r'));
 }
 
+// The same for a key: the high bit is set where `v` holds a byte below 0x21 (white space, the
+// line ends, and other control bytes, which the caller checks one by one), ':', '=', a
+// backslash or a byte of a non-ASCII character.
+std::uint64_t KeyStops(std::uint64_t v) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    auto equal = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    const std::uint64_t below21 = ~((v & kLow7) + (kOnes * (0x80 - 0x21))) & ~kLow7;
+    return (v & ~kLow7) | below21 | equal(v ^ (kOnes * ':')) | equal(v ^ (kOnes * '=')) |
+           equal(v ^ (kOnes * '\\'));
+}
+
+// Where the plain ASCII characters of a key that start at `p` end.
+const std::uint8_t* ScanAsciiKey(const std::uint8_t* p, const std::uint8_t* end) {
+    for (;;) {
+        if (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t stops = KeyStops(word);
+            if (stops == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(stops) / 8;
+        }
+        if (p == end || *p >= 0x80 || kAsciiClass[*p] != 0) {
+            return p;
+        }
+        ++p;  // a control byte that is a plain character
+    }
+}
+
 // Where the plain characters of a text that start at `p` end: at a backslash, a line end,
 // ill-formed UTF-8 or the end of the input.
 const std::uint8_t* ScanText(const std::uint8_t* p, const std::uint8_t* end) {
@@ -271,6 +303,15 @@ private:
                     continue;
                 }
             }
+            if (mode_ == Mode::Ignore) {
+                // A continuation line's leading white space.
+                while (p < end && IsAsciiBlank(*p)) {
+                    ++p;
+                }
+                if (p == end) {
+                    break;
+                }
+            }
             if (mode_ == Mode::None) {
                 if (keyLength_ == kKeyOpen) {
                     // On an empty line the first character may start a comment.
@@ -330,9 +371,7 @@ private:
             return p;
         }
         const std::uint8_t* const key = p;
-        while (p < end && *p < 0x80 && kAsciiClass[*p] == 0) {
-            ++p;
-        }
+        p = ScanAsciiKey(p, end);
         if (p == key) {
             return p;
         }
