@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 void BM_StoreDurableWrite(benchmark::State& state) {
@@ -15,7 +15,7 @@ void BM_StoreDurableWrite(benchmark::State& state) {
         std::filesystem::current_path() /
         ("picquiz-bench-store-" + std::to_string(getpid()) + ".sqlite");
     {
-        const auto store = engine::SqlitePreferenceStore::Open(file);
+        const auto store = platform::SqlitePreferenceStore::Open(file);
         std::int32_t value = 0;
         for (auto _ : state) {
             store->SetInt("money", ++value);
