@@ -175,7 +175,7 @@ TEST_F(MainMenuSceneTest, EveryKeyTheScenesAndTheirTemplatesNameIsInBothTables) 
     for (const char* locale : {"en", "ru"}) {
         TextHelper::OnLanguageChanged(locale);
         for (const auto& key : keys) {
-            EXPECT_TRUE(TextHelper::Table().count(key)) << locale << ": " << key;
+            EXPECT_TRUE(TextHelper::Table().contains(key)) << locale << ": " << key;
         }
     }
 }
