@@ -18,10 +18,11 @@ picquiz_layer(widgets         localization model engine)
 picquiz_layer(services        widgets localization model data engine)
 picquiz_layer(services/redis  services engine)
 picquiz_layer(app             services widgets localization model data engine)
-picquiz_layer(scenes          app services widgets localization model data engine)
+picquiz_layer(dialogs         app services widgets localization model data engine)
+picquiz_layer(scenes          dialogs app services widgets localization model data engine)
 # The runner puts the game together (store, services, ads and dump fields), so it may reach
 # every folder below it.
-picquiz_layer(runner          scenes app services services/redis widgets localization model data
+picquiz_layer(runner          scenes dialogs app services services/redis widgets localization model data
                               platform/null platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
@@ -33,5 +34,8 @@ picquiz_program(picquiz-tool tool/main.cpp tool)
 
 # Outside headers that only the named folders may include.
 picquiz_outside_headers(SDL2/      platform/sdl)
+picquiz_outside_headers(png.h      platform/sdl)
+picquiz_outside_headers(turbojpeg.h platform/sdl)
+picquiz_outside_headers(ogg/       platform/sdl)
 picquiz_outside_headers(sqlite3.h  platform/sqlite)
 picquiz_outside_headers(hiredis/   services/redis)

@@ -93,4 +93,22 @@ void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     State().urlOpener = std::move(opener);
 }
 
+bool Application::CaptureScreenshot(const std::string& pngFile) {
+    const auto& capturer = State().screenshotCapturer;
+    return capturer && capturer(pngFile);
+}
+
+void Application::SetScreenshotCapturer(std::function<bool(const std::string&)> capturer) {
+    State().screenshotCapturer = std::move(capturer);
+}
+
+bool Application::SetClipboardText(const std::string& text) {
+    const auto& writer = State().clipboardWriter;
+    return writer && writer(text);
+}
+
+void Application::SetClipboardWriter(std::function<bool(const std::string&)> writer) {
+    State().clipboardWriter = std::move(writer);
+}
+
 }  // namespace engine

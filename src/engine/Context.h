@@ -33,6 +33,8 @@ public:
     static Context& Current();
     static Context* TryCurrent() noexcept;
 
+    // The context that was current when this one began, if any.
+    Context* Enclosing() const { return previous_; }
     // Different for every context of the process; object ids carry it.
     std::uint32_t Serial() const { return serial_; }
     bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }

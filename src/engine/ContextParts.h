@@ -57,6 +57,8 @@ struct ApplicationState {
     bool quitRequested = false;
     std::string lastUrl;
     std::function<void(const std::string&)> urlOpener;
+    std::function<bool(const std::string&)> screenshotCapturer;
+    std::function<bool(const std::string&)> clipboardWriter;
 };
 
 struct LogState {

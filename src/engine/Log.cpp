@@ -20,7 +20,9 @@ void Debug::Log(std::string_view message) {
             line += c;
         }
     }
-    if (Context* context = Context::TryCurrent()) {
+    // A run without a sink of its own logs where the run around it does (a test catching the
+    // lines of a whole game run, say).
+    for (Context* context = Context::TryCurrent(); context; context = context->Enclosing()) {
         LogState& log = context->Parts().log;
         const std::lock_guard guard(log.lock);
         if (log.sink) {

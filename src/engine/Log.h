@@ -8,7 +8,8 @@ namespace engine {
 
 // The debug log: one line per entry. Line breaks inside an entry are escaped so that
 // every entry stays a single line. Log may be called from any thread; lines go one at a time to
-// the current context's sink (standard error when there is no context or no sink).
+// the current context's sink, else to the sink of the nearest context around it, else to
+// standard error.
 class Debug {
 public:
     using Sink = std::function<void(const std::string& line)>;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/Application.h"
@@ -16,6 +17,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -24,12 +26,15 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
+#include "runner/DialogDumpFields.h"
 #include "runner/LocaleDump.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
+#include "services/NativeShare.h"
+#include "services/OverlayShareSheet.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -62,6 +67,22 @@ struct RunState {
     std::unique_ptr<engine::Engine> engine;
 };
 
+// The resources folder, once it has proved to hold the catalogue: without it there is no game,
+// and falling back on placeholders would hide a wrong --resources.
+void UseResources(const fs::path& root) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        throw std::runtime_error("no resources folder '" + root.string() + "'");
+    }
+    engine::Resources::SetRoot(root);
+    try {
+        QuestionsContainer::QuestionLoader().LoadQuestions();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the resources folder '" + root.string() +
+                                 "' has no usable catalogue: " + e.what());
+    }
+}
+
 void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -87,7 +108,8 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const CommandLine& options = parsed.options;
     if (options.help) {
         out << UsageText();
-        return 0;
+        out.flush();
+        return out ? 0 : 1;
     }
     // A cloud that is named wrongly stops the game before anything starts.
     if (const std::string error = CheckServiceOptions(options); !error.empty()) {
@@ -96,7 +118,14 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     std::ifstream script;
     if (!options.script.empty()) {
-        script.open(options.script);
+        // A folder opens as an empty file, and a device such as /dev/zero never ends.
+        std::error_code ec;
+        const auto type = fs::status(options.script, ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+            err << "picquiz: the script '" << options.script << "' is not a regular file\n";
+            return 2;
+        }
+        script.open(options.script, std::ios::binary);
         if (!script) {
             err << "picquiz: cannot read the script '" << options.script << "'\n";
             return 2;
@@ -105,7 +134,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RunState run;
     try {
-        engine::Resources::SetRoot(ResourcesRoot(options));
+        UseResources(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
         if (options.seed) {
             engine::Random::Seed(*options.seed);
@@ -128,7 +157,19 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
-        platform::sdl::InstallUrlOpener();
+        // A headless run is for tests and automation: it logs addresses instead of opening
+        // a browser.
+        if (!options.headless) {
+            platform::sdl::InstallUrlOpener();
+        }
+        platform::sdl::InstallClipboard();
+        engine::Application::SetScreenshotCapturer(
+            [backend = run.backend.get()](const std::string& pngFile) {
+                backend->Render();
+                return backend->SaveScreenshot(pngFile);
+            });
+        NativeShare::Install(std::make_unique<OverlayShareSheet>(dataDir));
+        RegisterDialogDumpFields();
         const std::string language =
             options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
         engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));

@@ -12,6 +12,7 @@
 #include "localization/TextFormat.h"
 #include "localization/TextHelper.h"
 #include "localization/Utf.h"
+#include "model/AudioClipNames.h"
 #include "model/Constants.h"
 #include "model/QuestionsContainer.h"
 
@@ -21,6 +22,9 @@ using Tables = std::map<std::string, TextTable>;
 
 constexpr const char* AlphabetKey = "alphabet";
 constexpr const char* ImagesFolder = "questions/images/";
+constexpr const char* UiFolder = "ui";
+constexpr const char* FontsFolder = "fonts";
+constexpr const char* AudioFolder = "audio";
 
 // The white space of the properties reader: a space in the alphabet would become a tile.
 bool IsWhiteSpace(char16_t c) {
@@ -39,9 +43,9 @@ std::u16string WithoutSpaces(std::u16string_view word) {
     return bare;
 }
 
-const std::string* Find(const TextTable& table, const std::string& key) {
+std::optional<std::string> Find(const TextTable& table, const std::string& key) {
     const auto it = table.find(key);
-    return it == table.end() ? nullptr : &it->second;
+    return it == table.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 // Reads each locale the way a locale switch does. A table that fails to load keeps the
@@ -67,8 +71,8 @@ Tables LoadTables(std::vector<Fault>& faults) {
 // The letters the pool may draw as fillers: all of the alphabet but its last character.
 std::optional<std::set<char16_t>> CheckAlphabet(const std::string& locale, const TextTable& table,
                                                 bool required, std::vector<Fault>& faults) {
-    const std::string* text = Find(table, AlphabetKey);
-    if (text == nullptr) {
+    const std::optional<std::string> text = Find(table, AlphabetKey);
+    if (text == std::nullopt) {
         if (!required) {
             faults.push_back({locale, "no \"alphabet\" text: the pool has no filler letters"});
         }
@@ -95,7 +99,7 @@ std::optional<std::set<char16_t>> CheckAlphabet(const std::string& locale, const
 void CheckTexts(const std::string& locale, const TextTable& table,
                 const std::vector<std::string>& requiredKeys, std::vector<Fault>& faults) {
     for (const auto& key : requiredKeys) {
-        if (Find(table, key) == nullptr) {
+        if (Find(table, key) == std::nullopt) {
             faults.push_back({locale, "missing key '" + key + "' that the game asks for"});
         }
     }
@@ -111,8 +115,8 @@ void CheckTexts(const std::string& locale, const TextTable& table,
             faults.push_back({locale, "'" + key + "' is not a valid format text: " + e.what()});
         }
     }
-    if (const std::string* share = Find(table, "ShareMessage_text");
-        share != nullptr &&
+    if (const std::optional<std::string> share = Find(table, "ShareMessage_text");
+        share != std::nullopt &&
         (share->find("{0}") == std::string::npos || share->find("{1}") == std::string::npos)) {
         faults.push_back({locale, "ShareMessage_text needs both {0} and {1}"});
     }
@@ -129,8 +133,9 @@ void CheckSameKeys(const Tables& tables, const std::unordered_set<std::string>& 
             }
             std::set<std::string> missing;
             for (const auto& entry : otherTable) {
-                if (!table.contains(entry.first) && !reported.contains(entry.first)) {
-                    missing.insert(entry.first);
+                const std::string key(entry.first);
+                if (!table.contains(key) && !reported.contains(key)) {
+                    missing.insert(key);
                 }
             }
             for (const auto& key : missing) {
@@ -163,8 +168,8 @@ void CheckAnswer(const Question& question, const std::string& locale, const Text
     const auto fault = [&](const std::string& message) {
         faults.push_back({question.Name(), locale + ": " + message});
     };
-    const std::string* text = Find(table, question.Words());
-    if (text == nullptr) {
+    const std::optional<std::string> text = Find(table, question.Words());
+    if (text == std::nullopt) {
         fault("words key '" + question.Words() + "' missing");
         return;
     }
@@ -216,16 +221,17 @@ void CheckAnswer(const Question& question, const std::string& locale, const Text
 }
 
 void CheckPicture(const Question& question, const std::string& spriteName,
-                  const ContentCheck::PictureDecoder& decode, std::vector<Fault>& faults) {
+                  const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
     const std::string path = ImagesFolder + spriteName + ".jpg";
     const auto bytes = engine::Resources::LoadBytes(path);
     if (!bytes) {
         faults.push_back({question.Name(), "picture '" + path + "' missing"});
         return;
     }
-    const auto size = decode(*bytes);
+    std::string error;
+    const auto size = decoders.picture(*bytes, error);
     if (!size) {
-        faults.push_back({question.Name(), "picture '" + path + "' does not decode"});
+        faults.push_back({question.Name(), "picture '" + path + "' does not decode: " + error});
         return;
     }
     if (size->width != ContentCheck::PictureSide || size->height != ContentCheck::PictureSide) {
@@ -235,10 +241,61 @@ void CheckPicture(const Question& question, const std::string& spriteName,
                               std::to_string(size->height) + ", " + side + "x" + side + " wanted"});
     }
 }
+// Every picture of a folder decodes whole, but those in `checked`, which were checked already.
+void CheckPictures(const std::string& folder, const std::set<std::string>& checked,
+                   const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
+    for (const auto& resource : engine::Resources::LoadAll(folder)) {
+        std::string error;
+        if (!resource.isText && !checked.contains(resource.path) &&
+            !decoders.picture(resource.bytes, error)) {
+            faults.push_back({resource.path, "picture does not decode: " + error});
+        }
+    }
+}
+
+// Every font draws every text of both locales.
+void CheckFonts(const Tables& tables, const ContentCheck::Decoders& decoders,
+                std::vector<Fault>& faults) {
+    std::string texts;
+    for (const auto& [locale, table] : tables) {
+        for (const auto& [key, text] : table) {
+            texts += text;
+        }
+    }
+    bool any = false;
+    for (const auto& resource : engine::Resources::LoadAll(FontsFolder)) {
+        if (resource.isText) {
+            continue;  // its licence
+        }
+        any = true;
+        if (const std::string fault = decoders.font(resource.bytes, texts); !fault.empty()) {
+            faults.push_back({resource.path, "font: " + fault});
+        }
+    }
+    if (!any) {
+        faults.push_back({FontsFolder, "no font: the texts fall back on the system's"});
+    }
+}
+
+void CheckClips(const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
+    const std::string folder = std::string(AudioFolder) + "/";
+    std::vector<std::string> played(AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end());
+    played.insert(played.begin(), AudioClipNames::Music);
+    for (const auto& name : played) {
+        if (!engine::Resources::Find(folder + name)) {
+            faults.push_back({folder + name, "clip missing: the game plays it by name"});
+        }
+    }
+    for (const auto& resource : engine::Resources::LoadAll(AudioFolder)) {
+        if (const std::string fault = decoders.clip(resource.bytes); !fault.empty()) {
+            faults.push_back({resource.path, "clip: " + fault});
+        }
+    }
+}
 }  // namespace
 
 ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredKeys,
-                                       const PictureDecoder& decode) {
+                                       const Decoders& decoders) {
     Report report;
     auto& faults = report.faults;
     const Tables tables = LoadTables(faults);
@@ -264,19 +321,28 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
         }
     }
     CheckSameKeys(tables, reported, faults);
-    if (!questions) {
-        return report;
-    }
 
-    report.questionCount = questions->size();
-    CheckDuplicates(*questions, faults);
-    for (const auto& question : *questions) {
-        for (const auto& [locale, table] : tables) {
-            CheckAnswer(question, locale, table, alphabets[locale], faults);
+    std::set<std::string> checkedPictures;
+    if (questions) {
+        report.questionCount = questions->size();
+        CheckDuplicates(*questions, faults);
+        for (const auto& question : *questions) {
+            for (const auto& [locale, table] : tables) {
+                CheckAnswer(question, locale, table, alphabets[locale], faults);
+            }
+            for (const std::string& sprite :
+                 {question.SpriteName(), question.SpriteName() + "_ok"}) {
+                CheckPicture(question, sprite, decoders, faults);
+                checkedPictures.insert(ImagesFolder + sprite);
+            }
         }
-        CheckPicture(question, question.SpriteName(), decode, faults);
-        CheckPicture(question, question.SpriteName() + "_ok", decode, faults);
     }
+    std::string images = ImagesFolder;
+    images.pop_back();
+    CheckPictures(images, checkedPictures, decoders, faults);
+    CheckPictures(UiFolder, {}, decoders, faults);
+    CheckFonts(tables, decoders, faults);
+    CheckClips(decoders, faults);
     return report;
 }
 

@@ -43,7 +43,7 @@ TEST(ContextTest, ANewContextStartsEveryPartClean) {
         engine::Input::QueuePointer(engine::PointerPhase::Down, {1.0f, 2.0f});
         engine::Time::SetUtcNowSource([] { return std::int64_t{42}; });
         engine::Sprites::SetDecoder(
-            [](const std::vector<std::uint8_t>&) { return engine::Image{}; });
+            [](const std::vector<std::uint8_t>&, std::string&) { return engine::Image{}; });
         engine::Debug::SetSink([](const std::string&) {});
         ScriptHooks::AddDumpExtender([](nlohmann::json&) {});
         engine::ContextState<Counter>().value = 7;

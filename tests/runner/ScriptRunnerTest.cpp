@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "runner/DialogDumpFields.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
@@ -30,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The placeholder main menu on a headless SDL backend.
+// The main menu on a headless SDL backend.
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     ScriptRunnerTest() : backend_(platform::sdl::SdlBackend::Options{true}) {
@@ -39,11 +41,12 @@ protected:
     }
     ~ScriptRunnerTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
-    int Run(const std::string& script) {
+    int Run(const std::string& script) { return Run(script, out_); }
+    int Run(const std::string& script, std::ostream& out) {
         out_.str("");
         err_.str("");
         std::istringstream in(script);
-        return RunScript(harness_.Engine(), &backend_, in, out_, err_);
+        return RunScript(harness_.Engine(), &backend_, in, out, err_);
     }
     std::vector<json> Dumps() const {
         std::vector<json> dumps;
@@ -70,13 +73,13 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
-    ASSERT_EQ(Run("# the menu before and after a click\n"
+    ASSERT_EQ(Run("# the menu before and after two clicks\n"
                   "\n"
                   "frames 2\n"
                   "dump\n"
-                  "tap playButton   # by name\n"
-                  "dump\n"
-                  "tap Canvas/playButton\n"),
+                  "tap achievementsButton   # by name\n"
+                  "tap SceneRoot/Canvas/settingsButton\n"
+                  "dump\n"),
               0)
         << err_.str();
     const auto dumps = Dumps();
@@ -87,19 +90,44 @@ TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
         paths.push_back(object.at("path"));
         EXPECT_FALSE(object.at("name").get<std::string>().empty());
     }
-    // The service holder lives on in the persistent scene, after the menu's objects.
-    EXPECT_EQ(paths, (std::vector<std::string>{"Canvas", "Canvas/picture", "Canvas/title",
-                                               "Canvas/playButton", "Canvas/playButton/label",
-                                               "StaticContainer"}));
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/title"), "Picture Quiz · Угадай картинку");
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/playButton/label"), "Play · Играть");
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/picture"), "<no text>");
-    EXPECT_EQ(TextAt(dumps[1], "Canvas/title"), "Clicked 1 · Нажато 1");
-    int clicks = 0;
-    for (const auto& line : harness_.LogLines()) {
-        clicks += line.rfind("[Placeholder] click", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(clicks, 2) << "the tap by path clicks too";
+    // Hierarchy order: the scene's objects, then the service holder of the persistent scene.
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ(paths[0], "SceneRoot");
+    EXPECT_EQ(paths[1], "SceneRoot/Canvas");
+    EXPECT_EQ(paths.back(), "StaticContainer");
+    EXPECT_LT(std::find(paths.begin(), paths.end(), "SceneRoot/Canvas/playButton"),
+              std::find(paths.begin(), paths.end(), "SceneRoot/Canvas/playButton/label"));
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/playButton/label"), "Play");
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/logo"), "<no text>");
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/SettingsDialog"), "<no object>");
+    // Both taps clicked: the toast of the one, the dialog of the other.
+    EXPECT_NE(TextAt(dumps[1], "SceneRoot/Canvas/Toast/text"), "<no object>");
+    EXPECT_EQ(TextAt(dumps[1], "SceneRoot/Canvas/SettingsDialog/panel/title"), "Settings");
+}
+
+TEST_F(ScriptRunnerTest, DumpReportsTheOpenDialogsOldestFirstAndTheToast) {
+    RegisterDialogDumpFields();
+    RegisterDialogDumpFields();  // once is enough: no field is written twice
+    ASSERT_EQ(Run("frames 1\n"
+                  "dump\n"
+                  "tap settingsButton\n"
+                  "dump\n"
+                  "back\n"
+                  "tap achievementsButton\n"
+                  "dump\n"
+                  "wait 2.6\n"
+                  "dump\n"),
+              0)
+        << err_.str();
+    const auto dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0].at("dialogs"), json::array());
+    EXPECT_EQ(dumps[0].at("toast"), nullptr);
+    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"OneButtonDialog"}));
+    EXPECT_EQ(dumps[2].at("dialogs"), json::array());
+    EXPECT_EQ(dumps[2].at("toast"), "Coming soon!");
+    EXPECT_EQ(dumps[3].at("toast"), nullptr) << "the toast hid itself";
+    EXPECT_EQ(dumps[3].at("scene"), "MainMenu");
 }
 
 TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
@@ -113,7 +141,7 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
          "picquiz: script line 3: no active object named 'nothingHere'"},
         {"dump\ntap Canvas/missing\n",
          "picquiz: script line 2: no active object at path 'Canvas/missing'"},
-        {"dump\ntap label#1\n", "picquiz: script line 2: no active object 'label#1'"},
+        {"dump\ntap label#9\n", "picquiz: script line 2: no active object 'label#9'"},
         {"dump\nframes -1\n", "picquiz: script line 2: frames needs a count"},
         {"dump\nframes ten\n", "picquiz: script line 2: frames needs a count"},
         {"dump\nwait\n", "picquiz: script line 2: wait needs seconds"},
@@ -122,12 +150,63 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
         {"dump\ntap\n", "picquiz: script line 2: tap needs an object path"},
         {"dump\ntype AB\n", "picquiz: script line 2: type needs the game scene"},
         {"dump\nscreenshot\n", "picquiz: script line 2: screenshot needs a file name"},
+        // Control bytes reach the terminal escaped, and what is quoted is cut short.
+        {"dump\njump\x1b[2J\x07\x7f\xc2\x9b" + std::string(1, '\0') + "\n",
+         "picquiz: script line 2: unknown command 'jump\\x1B[2J\\x07\\x7F\\x9B\\x00'\n"},
+        {"dump\n" + std::string(300, 'x') + "\n",
+         "picquiz: script line 2: unknown command '" + std::string(64, 'x') + "...'\n"},
+        {"dump\nwait " + std::string(63, '9') + "\xd0\x96\n",  // not cut inside a character
+         "picquiz: script line 2: wait needs seconds from 0 to 166666, not '" +
+             std::string(63, '9') + "...'\n"},
+        {"dump\nwait 1e400\n", "picquiz: script line 2: wait needs seconds from 0 to 166666"},
+        // A line beyond the limit is neither read on nor quoted.
+        {"dump\n" + std::string(10'000'000, 'a') + "\ndump\n",
+         "picquiz: script line 2: longer than 8192 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 80));
+        EXPECT_EQ(Run(c.script), 2);
+        EXPECT_EQ(err_.str().rfind(c.expected, 0), 0u) << err_.str().substr(0, 200);
+        EXPECT_LT(err_.str().size(), 200u);
+        EXPECT_EQ(Dumps().size(), 1u) << "only the lines before the bad one run";
+    }
+}
+
+TEST_F(ScriptRunnerTest, ALeadingByteOrderMarkIsSkippedAndATooSmallWaitIsNoWait) {
+    const double start = engine::Time::GameTime();
+    ASSERT_EQ(Run("\xEF\xBB\xBF"
+                  "dump\nwait 1e-400\nwait 0.0000001e-330\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(Dumps().size(), 1u);
+    EXPECT_EQ(engine::Time::GameTime(), start);
+    // Only before the first line: later, it is a character like any other.
+    EXPECT_EQ(Run("dump\n\xEF\xBB\xBF"
+                  "dump\n"),
+              2);
+    EXPECT_EQ(err_.str(),
+              "picquiz: script line 2: unknown command '\xEF\xBB\xBF"
+              "dump'\n");
+}
+
+TEST_F(ScriptRunnerTest, OutputThatCannotBeWrittenStopsTheScriptWithStatusOne) {
+    struct Case {
+        std::string script;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"dump\nquit\n", "picquiz: script line 1: cannot write the dump\n"},
+        {"screenshot /dev/full\nquit\n",
+         "picquiz: script line 1: cannot write the screenshot '/dev/full'\n"},
+        {"screenshot " + (dir_ / "no-such-folder" / "x.png").string() + "\n",
+         "picquiz: script line 1: cannot write the screenshot '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script), 2);
+        std::ofstream full("/dev/full");
+        ASSERT_TRUE(full);
+        EXPECT_EQ(Run(c.script, full), 1);
         EXPECT_EQ(err_.str().rfind(c.expected, 0), 0u) << err_.str();
-        EXPECT_EQ(Dumps().size(), 1u) << "only the lines before the bad one run";
     }
 }
 
@@ -171,28 +250,22 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheScene) {
             (static_cast<std::size_t>(p.y) * 540 + static_cast<std::size_t>(p.x)) * 4;
         return std::vector<int>{image->rgba[index], image->rgba[index + 1], image->rgba[index + 2]};
     };
-    // The button's green, left of its label, and the background's blue elsewhere.
+    // The play button's green and the background's violet around it.
     const engine::Rect button = harness_.Find("playButton").WorldRect();
-    const auto green = pixel({button.x + button.width * 0.08f, button.y + button.height / 2});
-    EXPECT_NEAR(green[0], 77, 3);
-    EXPECT_NEAR(green[1], 176, 3);
-    EXPECT_NEAR(green[2], 79, 3);
-    const auto background = pixel({-2.5f, -4.5f});
-    EXPECT_NEAR(background[0], 41, 3);
-    EXPECT_NEAR(background[1], 51, 3);
-    EXPECT_NEAR(background[2], 82, 3);
-    // The title's white letters are there too.
+    const auto green = pixel({button.x + button.width * 0.1f, button.y + button.height / 2});
+    EXPECT_GT(green[1], green[0] + 60);
+    EXPECT_GT(green[1], green[2] + 60);
+    const auto violet = pixel({-2.5f, -2.0f});
+    EXPECT_GT(violet[2], violet[1] + 40);
+    EXPECT_GT(violet[0], violet[1]);
+    // The label's white letters are there too.
     int bright = 0;
-    const engine::Rect title = harness_.Find("title").WorldRect();
-    for (float x = title.x; x < title.x + title.width; x += 0.01f) {
-        const auto p = pixel({x, title.y + title.height / 2});
-        bright += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    const engine::Rect label = harness_.Find("SceneRoot/Canvas/playButton/label").WorldRect();
+    for (float x = label.x; x < label.x + label.width; x += 0.01f) {
+        const auto p = pixel({x, label.y + label.height / 2});
+        bright += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
     }
     EXPECT_GT(bright, 10);
-
-    EXPECT_EQ(Run("screenshot " + (dir_ / "no-such-folder" / "x.png").string() + "\n"), 2);
-    EXPECT_NE(err_.str().find("script line 1: cannot write the screenshot"), std::string::npos)
-        << err_.str();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dialogs/DialogContainer.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -86,6 +87,24 @@ std::string EngineHarness::TextOf(const std::string& query) const {
         throw std::runtime_error("'" + query + "' has no text view");
     }
     return text->Text();
+}
+
+std::vector<std::string> EngineHarness::DialogStack() const {
+    DialogContainer* container = DialogContainer::Find();
+    return container ? container->ActiveDialogNames() : std::vector<std::string>();
+}
+
+std::optional<std::string> EngineHarness::ToastText() const {
+    DialogContainer* container = DialogContainer::Find();
+    return container ? container->ToastText() : std::nullopt;
+}
+
+DialogContainer& EngineHarness::Dialogs() const {
+    DialogContainer* container = DialogContainer::Find();
+    if (!container) {
+        throw std::runtime_error("the loaded scenes have no dialog container");
+    }
+    return *container;
 }
 
 bool EngineHarness::LogContains(const std::string& fragment) const {
