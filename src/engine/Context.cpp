@@ -19,8 +19,9 @@ std::atomic<std::size_t> g_nextSlot{0};
 Context::Context()
     : previous_(g_current.load()),
       serial_(g_nextSerial.fetch_add(1)),
-      mainThread_(std::this_thread::get_id()),
-      parts_(std::make_unique<ContextParts>()) {
+      mainThreadTag_(&detail::threadTag),
+      parts_(std::make_unique<ContextParts>()),
+      objects_(parts_->objects.get()) {
     g_current.store(this);
 }
 
@@ -56,10 +57,8 @@ Context* Context::TryCurrent() noexcept {
     return g_current.load();
 }
 
-void Context::CheckMainThread(const char* what) const {
-    if (!OnMainThread()) {
-        throw std::logic_error(std::string(what) + " is for the main thread only");
-    }
+void Context::ThrowOffMainThread(const char* what) {
+    throw std::logic_error(std::string(what) + " is for the main thread only");
 }
 
 std::size_t Context::NextSlotIndex() {

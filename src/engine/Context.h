@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace engine {
 
 struct ContextParts;
+struct ObjectRegistry;
+
+namespace detail {
+// One per thread; its address tells threads apart without a call into the C library.
+inline thread_local char threadTag = 0;
+}  // namespace detail
 
 // Everything one run keeps: the clock, input, random generator, application state, log sink,
 // preference store, audio, sprites, resources and the object registry (ContextParts), and the
@@ -37,9 +42,13 @@ public:
     Context* Enclosing() const { return previous_; }
     // Different for every context of the process; object ids carry it.
     std::uint32_t Serial() const { return serial_; }
-    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    bool OnMainThread() const { return &detail::threadTag == mainThreadTag_; }
     // Throws std::logic_error saying that `what` is main-thread only, when called off it.
-    void CheckMainThread(const char* what) const;
+    void CheckMainThread(const char* what) const {
+        if (!OnMainThread()) {
+            ThrowOffMainThread(what);
+        }
+    }
 
     // The T of this context, made (value-initialised) on first use and destroyed with the
     // context, newest first, before the engine's own parts. The game's process-wide tables keep
@@ -56,6 +65,7 @@ public:
 
     // The engine's own parts (engine/ContextParts.h); for the engine's files.
     ContextParts& Parts() const { return *parts_; }
+    ObjectRegistry& Objects() const { return *objects_; }
 
 private:
     struct SlotBase {
@@ -72,13 +82,15 @@ private:
         static const std::size_t index = NextSlotIndex();
         return index;
     }
+    [[noreturn]] static void ThrowOffMainThread(const char* what);
     void Adopt(std::size_t index, std::unique_ptr<SlotBase> slot);
     void DestroySlots() noexcept;
 
     Context* previous_ = nullptr;
     std::uint32_t serial_;
-    std::thread::id mainThread_;
+    const char* mainThreadTag_;
     std::unique_ptr<ContextParts> parts_;
+    ObjectRegistry* objects_;  // the registry of parts_, looked up on every handle read
     std::vector<std::unique_ptr<SlotBase>> slots_;  // by slot index
     std::vector<std::size_t> created_;              // slot indices, oldest first
 };

@@ -8,7 +8,7 @@ namespace engine {
 Object::Object() {
     Context& context = Context::Current();
     context.CheckMainThread("making an engine object");
-    ObjectRegistry& registry = *context.Parts().objects;
+    ObjectRegistry& registry = context.Objects();
     std::uint32_t index;
     if (!registry.freeList.empty()) {
         index = registry.freeList.back();
@@ -41,7 +41,7 @@ bool Object::IsAlive(ObjectId id) {
     if (id.context != context->Serial()) {
         return false;
     }
-    const ObjectRegistry& registry = *context->Parts().objects;
+    const ObjectRegistry& registry = context->Objects();
     return id.index != 0 && id.index < registry.slots.size() && registry.slots[id.index].used &&
            registry.slots[id.index].generation == id.generation;
 }

@@ -83,7 +83,7 @@ void UseResources(const fs::path& root) {
     }
 }
 
-void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
+void RunWindowLoop(engine::Engine& engine, engine::Backend& backend) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!engine::Application::QuitRequested()) {
@@ -92,7 +92,7 @@ void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
         const float elapsed = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         engine.Step(std::clamp(elapsed, 0.0f, MaxFrameSeconds));
-        backend.Render();
+        backend.Render(engine);
         backend.Present();
         std::this_thread::sleep_until(frameStart + FramePeriod);
     }

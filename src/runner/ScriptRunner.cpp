@@ -278,7 +278,7 @@ int ScriptRunner::Execute(const std::string& command, const std::string& argumen
         if (!backend_) {
             return bad("screenshot needs a renderer");
         }
-        backend_->Render();
+        backend_->Render(engine_);
         if (!backend_->SaveScreenshot(argument)) {
             error = "cannot write the screenshot " + Quote(argument);
             return OutputFailed;
