@@ -62,8 +62,8 @@ TEST(DrawListTest, ASmallSceneDrawsInHierarchyOrderWithItsColoursTextsAndPlaces)
     harness.Engine().RegisterScene("Small", [](engine::Scene&) {
         GameObject& canvas = Panel("canvas", {}, 5.625f, 10.0f, {0.1f, 0.2f, 0.3f, 1.0f});
         // A button that takes no clicks: its image is dimmed, its label is not.
-        GameObject& button = Panel("button", {0.0f, -1.0f, 0.0f}, 2.0f, 1.0f,
-                                   {1.0f, 0.5f, 0.0f, 1.0f}, &canvas);
+        GameObject& button =
+            Panel("button", {0.0f, -1.0f, 0.0f}, 2.0f, 1.0f, {1.0f, 0.5f, 0.0f, 1.0f}, &canvas);
         button.AddComponent<engine::Button>().SetInteractable(false);
         GameObject& label = engine::CreateObject("label", &button);
         label.SetSize(2.0f, 1.0f);
@@ -94,19 +94,19 @@ TEST(DrawListTest, ASmallSceneDrawsInHierarchyOrderWithItsColoursTextsAndPlaces)
     platform::NullBackend backend;
     backend.Render(harness.Engine());
     ASSERT_EQ(backend.RenderedFrames(), 1);
-    ExpectFrame(backend.LastFrame(),
-                {
-                    {Kind::Clip, engine::CameraView, {}, ""},
-                    {Kind::Rect, {-2.8125f, -5.0f, 5.625f, 10.0f}, {0.1f, 0.2f, 0.3f, 1.0f}, ""},
-                    // 1 x 0.5 units of sprite at twice the width, centred on (1, 2).
-                    {Kind::Sprite, {0.0f, 1.75f, 2.0f, 0.5f}, {1, 1, 1, 1}, "green"},
-                    {Kind::Rect,
-                     {-1.0f, -1.5f, 2.0f, 1.0f},
-                     {1.0f * 0.6f, 0.5f * 0.6f, 0.0f, 1.0f * 0.6f},
-                     ""},
-                    {Kind::Text, {-1.5f, -1.75f, 3.0f, 1.5f}, {1.0f, 1.0f, 1.0f, 0.5f},
-                     "Play · Играть"},
-                });
+    ExpectFrame(
+        backend.LastFrame(),
+        {
+            {Kind::Clip, engine::CameraView, {}, ""},
+            {Kind::Rect, {-2.8125f, -5.0f, 5.625f, 10.0f}, {0.1f, 0.2f, 0.3f, 1.0f}, ""},
+            // 1 x 0.5 units of sprite at twice the width, centred on (1, 2).
+            {Kind::Sprite, {0.0f, 1.75f, 2.0f, 0.5f}, {1, 1, 1, 1}, "green"},
+            {Kind::Rect,
+             {-1.0f, -1.5f, 2.0f, 1.0f},
+             {1.0f * 0.6f, 0.5f * 0.6f, 0.0f, 1.0f * 0.6f},
+             ""},
+            {Kind::Text, {-1.5f, -1.75f, 3.0f, 1.5f}, {1.0f, 1.0f, 1.0f, 0.5f}, "Play · Играть"},
+        });
     const DrawCommand& label = backend.LastFrame().Commands().back();
     EXPECT_FLOAT_EQ(label.lineHeight, 0.6f) << "the font size with the label's scale";
     EXPECT_EQ(label.alignment, engine::TextAlignment::Center);
