@@ -62,17 +62,26 @@ void Audio::Install(std::unique_ptr<AudioDevice> device) {
     Installed() = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
 }
 
-AudioClipPtr Audio::LoadClip(std::string_view name) {
+AudioClipPtr Audio::LoadClip(std::string_view name, AudioLoad load) {
     auto& cache = Cache();
-    if (const auto it = cache.find(name); it != cache.end()) {
+    // A streamed clip and a decoded one of the same file are different clips.
+    std::string key(name);
+    if (load == AudioLoad::Streamed) {
+        key += "#stream";
+    }
+    if (const auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
     AudioClipPtr clip;
     if (auto bytes = Resources::LoadBytes("audio/" + std::string(name))) {
-        clip = Device().LoadClip(std::string(name), *bytes);
+        clip = load == AudioLoad::Streamed
+                   ? Device().LoadStream(
+                         std::string(name),
+                         std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
+                   : Device().LoadClip(std::string(name), *bytes);
     }
     if (clip) {
-        cache.emplace(std::string(name), clip);
+        cache.emplace(std::move(key), clip);
     }
     return clip;
 }

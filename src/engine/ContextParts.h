@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -66,9 +68,24 @@ struct LogState {
     Debug::Sink sink;
 };
 
+// A picture read and decoded on another thread (Sprites::Preload).
+struct PreloadedPicture {
+    std::filesystem::path file;
+    bool read = false;  // the file could be read
+    std::optional<Image> image;
+    std::string error;
+};
+
 struct SpriteState {
+    SpriteState() = default;
+    ~SpriteState();  // waits for the preloading threads
+    SpriteState(const SpriteState&) = delete;
+    SpriteState& operator=(const SpriteState&) = delete;
+
     Sprites::Decoder decoder;
     std::map<std::string, SpritePtr, std::less<>> cache;
+    std::map<std::string, std::shared_future<PreloadedPicture>, std::less<>> preloaded;
+    std::vector<std::thread> preloaders;
 };
 
 struct AudioState {

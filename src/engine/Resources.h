@@ -33,6 +33,11 @@ public:
     // Every resource directly in the folder, in name order; empty when the folder is missing.
     static std::vector<Resource> LoadAll(std::string_view folder);
 
+    // The files directly in a resource folder, in name order; empty when it is missing.
+    static std::vector<std::filesystem::path> ListFiles(std::string_view folder);
+    // The bytes of a file found by Find or ListFiles, or none. Needs no context: any thread.
+    static std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file);
+
     // The file behind a resource path, or none.
     static std::optional<std::filesystem::path> Find(std::string_view path);
     static bool IsTextFile(const std::filesystem::path& file);

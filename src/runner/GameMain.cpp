@@ -6,7 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
@@ -83,9 +86,13 @@ void UseResources(const fs::path& root) {
     }
 }
 
-void RunWindowLoop(engine::Engine& engine, engine::Backend& backend) {
+// `firstShown` runs once the first frame is on the screen: what need not hold it up waits
+// for it (opening the sound device).
+void RunWindowLoop(engine::Engine& engine, engine::Backend& backend,
+                   std::optional<long> quitAfterFrames, const std::function<void()>& firstShown) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    long shown = 0;
     while (!engine::Application::QuitRequested()) {
         const auto frameStart = Clock::now();
         backend.PollEvents();
@@ -94,6 +101,13 @@ void RunWindowLoop(engine::Engine& engine, engine::Backend& backend) {
         engine.Step(std::clamp(elapsed, 0.0f, MaxFrameSeconds));
         backend.Render(engine);
         backend.Present();
+        ++shown;
+        if (quitAfterFrames && shown >= *quitAfterFrames) {
+            break;
+        }
+        if (shown == 1 && firstShown) {
+            firstShown();
+        }
         std::this_thread::sleep_until(frameStart + FramePeriod);
     }
 }
@@ -133,9 +147,13 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     RunState run;
+    platform::sdl::SdlAudioDevice* sound = nullptr;  // the run's context owns it
     try {
         UseResources(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
+        // The art of the screens decodes on other threads while the store opens and the
+        // window is made; the first scene finds it ready.
+        engine::Sprites::Preload("ui");
         if (options.seed) {
             engine::Random::Seed(*options.seed);
         }
@@ -150,8 +168,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         RegisterLocaleDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
+        // The sound device opens later, off the way to the first frame.
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-            platform::sdl::InstallAudio();
+            sound = &platform::sdl::InstallDeferredAudio();
         }
         run.backend =
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
@@ -191,8 +210,16 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (script.is_open()) {
         AddAdsDumpField();
+        // A script hears everything from its first line on.
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
         return RunScript(*run.engine, run.backend.get(), script, out, err);
     }
-    RunWindowLoop(*run.engine, *run.backend);
+    RunWindowLoop(*run.engine, *run.backend, options.quitAfterFrames, [sound] {
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
+    });
     return 0;
 }

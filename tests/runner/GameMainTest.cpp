@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -64,6 +65,22 @@ TEST_F(GameMainTest, TheBackKeyInTheMenuEndsTheRunCleanly) {
     EXPECT_EQ(out_.str(), "") << "nothing runs after the quit";
 }
 
+// The first frame does not wait for the sound device: it opens once that frame is shown (the
+// disk driver makes its file when it opens).
+TEST_F(GameMainTest, TheSoundDeviceOpensOnlyOnceTheFirstFrameIsShown) {
+    const fs::path recording = dir_ / "sound.raw";
+    const testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testing_support::ScopedEnv output("SDL_DISKAUDIOFILE", recording.string());
+    for (const auto& [frames, opened] : {std::pair{"1", false}, std::pair{"3", true}}) {
+        SCOPED_TRACE(std::string("--quit-after ") + frames);
+        fs::remove(recording);
+        EXPECT_EQ(
+            Main({"--headless", "--data-dir", (dir_ / "data").string(), "--quit-after", frames}), 0)
+            << err_.str();
+        EXPECT_EQ(fs::exists(recording), opened);
+    }
+}
+
 TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
@@ -82,7 +99,7 @@ TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fullscreen"}, {"--seed", "-3"},           {"--seed", "12x"},
-        {"--lang"},       {"--headless", "--script"},
+        {"--lang"},       {"--headless", "--script"}, {"--quit-after", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -183,10 +200,26 @@ TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const auto result = ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk",
-                                          "--seed", "18446744073709551615", "--script", "s.txt",
-                                          "--resources", "/r", "--ads-fail", "--cloud-dir", "/c",
-                                          "--cloud-url", "redis://h", "--player", "p"});
+    const auto result = ParseCommandLine({"--headless",
+                                          "--data-dir",
+                                          "/d",
+                                          "--lang",
+                                          "uk",
+                                          "--seed",
+                                          "18446744073709551615",
+                                          "--script",
+                                          "s.txt",
+                                          "--resources",
+                                          "/r",
+                                          "--ads-fail",
+                                          "--cloud-dir",
+                                          "/c",
+                                          "--cloud-url",
+                                          "redis://h",
+                                          "--player",
+                                          "p",
+                                          "--quit-after",
+                                          "1"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -199,6 +232,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.cloudDir, "/c");
     EXPECT_EQ(result.options.cloudUrl, "redis://h");
     EXPECT_EQ(result.options.player, "p");
+    EXPECT_EQ(result.options.quitAfterFrames, 1);
+    EXPECT_FALSE(ParseCommandLine({}).options.quitAfterFrames);
 }
 
 }  // namespace

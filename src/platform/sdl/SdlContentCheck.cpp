@@ -1,13 +1,14 @@
 #include "platform/sdl/SdlContentCheck.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <ogg/ogg.h>
 
 #include <cstdio>
 #include <cstring>
 #include <set>
+
+#include "platform/sdl/Mixer.h"
 
 namespace platform::sdl {
 namespace {
@@ -121,14 +122,19 @@ std::string CheckOggPages(const std::vector<std::uint8_t>& bytes) {
 // Decodes with the mixer as the game does; the mixer needs an output format, so when no device
 // is open it opens the dummy driver for the while.
 std::string DecodeWithMixer(const std::vector<std::uint8_t>& bytes) {
+    std::string unavailable;
+    const MixerLibrary* mixer = Mixer(&unavailable);
+    if (!mixer) {
+        return "the mixer is not there to decode it: " + unavailable;
+    }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    const bool mustOpen = Mix_QuerySpec(&frequency, &format, &channels) == 0;
+    const bool mustOpen = mixer->QuerySpec(&frequency, &format, &channels) == 0;
     if (mustOpen) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                             mixer->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!started) {
             const std::string why = SDL_GetError();
@@ -139,7 +145,7 @@ std::string DecodeWithMixer(const std::vector<std::uint8_t>& bytes) {
     std::string fault;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Closed here: SDL_mixer 2.6 leaks it when the format is unknown, even when asked to close.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mixer->LoadWAV_RW(rw, 0) : nullptr;
     if (rw) {
         SDL_RWclose(rw);
     }
@@ -149,10 +155,10 @@ std::string DecodeWithMixer(const std::vector<std::uint8_t>& bytes) {
         fault = "decodes to no sound";
     }
     if (chunk) {
-        Mix_FreeChunk(chunk);
+        mixer->FreeChunk(chunk);
     }
     if (mustOpen) {
-        Mix_CloseAudio();
+        mixer->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     return fault;

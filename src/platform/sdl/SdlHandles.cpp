@@ -1,10 +1,11 @@
 #include "platform/sdl/SdlHandles.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <utility>
+
+#include "platform/sdl/Mixer.h"
 
 namespace platform::sdl {
 
@@ -32,12 +33,13 @@ void SdlRelease::operator()(TTF_Font* font) const noexcept {
     TTF_CloseFont(font);
 }
 
+// A chunk or a stream exists only once the mixer has loaded.
 void SdlRelease::operator()(Mix_Chunk* chunk) const noexcept {
-    Mix_FreeChunk(chunk);
+    Mixer()->FreeChunk(chunk);
 }
 
 void SdlRelease::operator()(Mix_Music* music) const noexcept {
-    Mix_FreeMusic(music);
+    Mixer()->FreeMusic(music);
 }
 
 SdlSubsystem::SdlSubsystem(std::uint32_t flags) {
