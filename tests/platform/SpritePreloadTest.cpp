@@ -29,7 +29,7 @@ struct DecodingRun {
 TEST(SpritePreloadTest, PreloadedPicturesAreThoseLoadMakesAndABrokenOneIsNamedAlike) {
     const testing_support::ScopedTempDir dir("pq-preload");
     fs::copy(fs::path(PICQUIZ_RESOURCES_DIR) / "ui", dir / "ui");
-    dir.Write("ui/broken.png", std::string("\x89PNG\r\n\x1a\n broken", 17));
+    dir.Write("ui/broken.png", "\x89PNG\r\n\x1a\n broken");
     std::vector<std::string> names;
     for (const auto& file : fs::directory_iterator(dir / "ui")) {
         names.push_back("ui/" + file.path().stem().string());

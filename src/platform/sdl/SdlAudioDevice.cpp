@@ -34,6 +34,30 @@ struct SdlAudioDevice::ClipData {
     SdlPtr<Mix_Music> music;   // streamed; goes before its reader and bytes
 };
 
+// The sound device and the mixer, from their start to their end: undone in one place, whether
+// the start failed half way or the device goes.
+struct SdlAudioDevice::Session {
+    explicit Session(const MixerLibrary& library) : mixer(library), audio(SDL_INIT_AUDIO) {}
+    ~Session() {
+        if (opened) {
+            mixer.HaltMusic();
+            mixer.HaltChannel(-1);
+            // Closing the device also completes a recording of the disk driver.
+            mixer.CloseAudio();
+        }
+        if (initialized) {
+            mixer.Quit();
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const MixerLibrary& mixer;
+    SdlSubsystem audio;
+    bool initialized = false;
+    bool opened = false;
+};
+
 SdlAudioDevice::SdlAudioDevice()
     : channelVoices_(static_cast<std::size_t>(InitialMixChannels), 0) {}
 
@@ -58,22 +82,23 @@ bool SdlAudioDevice::Start(std::string* error) {
     if (!mixer_) {
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    auto session = std::make_unique<Session>(*mixer_);
+    if (!session->audio.Started()) {
         if (error) {
             *error = SDL_GetError();
         }
         return false;
     }
     mixer_->Init(MIX_INIT_OGG);
+    session->initialized = true;
     if (mixer_->OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkSize) != 0) {
         if (error) {
             *error = Mix_GetError();
         }
-        mixer_->Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    startedMixer_ = true;
+    session->opened = true;
+    session_ = std::move(session);
     open_ = true;
     Uint16 format = MIX_DEFAULT_FORMAT;
     mixer_->QuerySpec(&frequency_, &format, &outputChannels_);
@@ -93,17 +118,7 @@ bool SdlAudioDevice::Start(std::string* error) {
     return true;
 }
 
-SdlAudioDevice::~SdlAudioDevice() {
-    if (!startedMixer_) {
-        return;
-    }
-    mixer_->HaltMusic();
-    mixer_->HaltChannel(-1);
-    // Closing the device also completes a recording of the disk driver.
-    mixer_->CloseAudio();
-    mixer_->Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+SdlAudioDevice::~SdlAudioDevice() = default;
 
 engine::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& name,
                                               const std::vector<std::uint8_t>& bytes) {

@@ -46,6 +46,7 @@ public:
 
 private:
     struct ClipData;
+    struct Session;
     struct WaitingLoop {
         std::weak_ptr<ClipData> clip;
         float volume = 1.0f;
@@ -63,9 +64,9 @@ private:
     int ChannelOf(int voice) const;
 
     const MixerLibrary* mixer_ = nullptr;  // loaded by Start
+    std::unique_ptr<Session> session_;     // once Start succeeded
     bool open_ = false;
     bool tried_ = false;
-    bool startedMixer_ = false;  // Mix_Init and the audio subsystem, to undo
     int frequency_ = 44100;
     int outputChannels_ = 2;
     int bytesPerSample_ = 2;
