@@ -10,8 +10,9 @@
 #include "widgets/Moving.h"
 
 namespace {
-// How faint a blocked tile's face is drawn.
-constexpr float BlockedFaceAlpha = 0.35f;
+// How faint a tile's face is drawn while its letter is in a slot, and once it is blocked.
+constexpr float AwayFaceAlpha = 0.4f;
+constexpr float BlockedFaceAlpha = 0.15f;
 
 Moving& MovingOf(engine::TextView& text) {
     auto* moving = text.gameObject().GetComponent<Moving>();
@@ -40,16 +41,13 @@ void RandomLetter::SetBlocked(bool blocked) {
     if (blocked) {
         SetShownText(0);
     }
-    if (auto* face = _face.Get()) {
-        engine::Color color = face->GetColor();
-        color.a = blocked ? BlockedFaceAlpha : 1.0f;
-        face->SetColor(color);
-    }
+    SetFaceAlpha(blocked ? BlockedFaceAlpha : 1.0f);
 }
 
 void RandomLetter::AddLetterToAnswer(float x, float y, AnswerLetter& answerLetter) {
     RecordInitPosition();
     engine::TextView& text = *_text;
+    SetFaceAlpha(AwayFaceAlpha);
     const engine::Handle<AnswerLetter> slot(&answerLetter);
     const engine::Handle<RandomLetter> self(this);
     MovingOf(text).MoveTo(x, y, AnimTime, [slot, self] {
@@ -71,6 +69,7 @@ void RandomLetter::AddLetterToAnswer(float x, float y, AnswerLetter& answerLette
 void RandomLetter::RemoveLetterFromAnswer(AnswerLetter& answerText) {
     RecordInitPosition();
     answerText.SetLetter(0);
+    SetFaceAlpha(_blocked ? BlockedFaceAlpha : 1.0f);
     engine::TextView& text = *_text;
     text.gameObject().SetActive(true);
     MovingOf(text).MoveTo(_textInitPosition, AnimTime);
@@ -91,6 +90,14 @@ void RandomLetter::RecordInitPosition() {
     if (!_initPositionRecorded && _text) {
         _textInitPosition = _text->gameObject().Position();
         _initPositionRecorded = true;
+    }
+}
+
+void RandomLetter::SetFaceAlpha(float alpha) {
+    if (auto* face = _face.Get()) {
+        engine::Color color = face->GetColor();
+        color.a = alpha;
+        face->SetColor(color);
     }
 }
 

@@ -22,7 +22,8 @@ public:
     using LetterLandedHandler = std::function<void(AnswerLetter& answerLetter)>;
 
     // The views the scene gives a tile: the flying letter (it needs a Moving beside it), the
-    // line under the tile and, optionally, the tile's face, which fades while the tile is blocked.
+    // line under the tile and, optionally, the tile's face, which fades while the letter is in a
+    // slot and further once the tile is blocked.
     void SetViews(engine::TextView* text, engine::ImageView* underscore,
                   engine::ImageView* face = nullptr);
     void SetLetterLandedHandler(LetterLandedHandler handler) {
@@ -52,6 +53,7 @@ protected:
 private:
     void RecordInitPosition();
     void SetShownText(char16_t letter);
+    void SetFaceAlpha(float alpha);
 
     engine::Handle<engine::TextView> _text;
     engine::Handle<engine::ImageView> _underscore;

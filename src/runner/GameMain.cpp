@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
 #include "runner/CommandLine.h"
+#include "runner/GameSceneHooks.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 
@@ -132,6 +133,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
+        RegisterGameSceneHooks();
         run.engine->LoadSceneNow("MainMenu");
     } catch (const std::exception& e) {
         err << "picquiz: " << e.what() << '\n';
