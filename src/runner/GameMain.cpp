@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlSystem.h"
 #include "runner/CommandLine.h"
 #include "runner/GameSceneHooks.h"
+#include "runner/ScriptHooks.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 
@@ -64,6 +65,7 @@ struct RunState {
         backend.reset();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
+        ScriptHooks::SetLetterTapper(nullptr);
     }
 };
 

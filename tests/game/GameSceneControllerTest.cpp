@@ -61,6 +61,8 @@ TEST_F(GameSceneControllerTest, ATapFliesTheLetterIntoTheNextSlot) {
     EXPECT_EQ(first.Letter(), u'A');
     EXPECT_EQ(first.Text()->Text(), "A");
     EXPECT_FALSE(tile.Text()->gameObject().ActiveSelf());
+    const auto& face = *tile.gameObject().GetComponent<engine::ImageView>();
+    EXPECT_LT(face.GetColor().a, 1.0f);  // the tile reads as used
     EXPECT_NEAR(tile.Text()->gameObject().Position().x, first.Text()->gameObject().Position().x,
                 1e-5f);
     EXPECT_NEAR(tile.Text()->gameObject().Position().y, first.Text()->gameObject().Position().y,
@@ -70,6 +72,7 @@ TEST_F(GameSceneControllerTest, ATapFliesTheLetterIntoTheNextSlot) {
     EXPECT_EQ(first.Letter(), 0);  // empty at once
     EXPECT_TRUE(Controller().BoundedLetters().empty());
     EXPECT_TRUE(tile.Text()->gameObject().ActiveSelf());
+    EXPECT_EQ(face.GetColor().a, 1.0f);
     EXPECT_EQ(Played("sound_clean"), 1);
     harness.Wait(0.2f);
     EXPECT_EQ(tile.Text()->gameObject().Position(), home);
