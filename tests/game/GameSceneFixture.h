@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -191,6 +192,8 @@ protected:
     testing_support::EngineHarness harness;
     RecordingAudioDevice& device;
     C* controller = nullptr;
+    // Adds to the scene once it is built, before its first frame.
+    std::function<void(C& controller, engine::GameObject& root)> decorate;
 
 private:
     void Build() {
@@ -220,6 +223,9 @@ private:
         controller = &root.AddComponent<C>();
         controller->SetSceneObjects(&menuButton, answers.Find("slot"), line1.Find("tile"),
                                     line2.Find("tile"));
+        if (decorate) {
+            decorate(*controller, root);
+        }
     }
 };
 
