@@ -87,6 +87,10 @@ std::string HashedJsonWrappersContainer::ToJson() const {
 }
 
 HashedJsonWrappersContainer HashedJsonWrappersContainer::FromJson(std::string_view text) {
+    if (text.size() > MaxTextBytes) {
+        Reject(std::to_string(text.size()) + " bytes, more than " +
+               std::to_string(MaxTextBytes / 1024) + " KiB");
+    }
     Json snapshot;
     try {
         snapshot = Json::parse(text);

@@ -17,6 +17,11 @@ void PrefHashedInt::SetValue(std::int32_t value) {
     }
 }
 
+void PrefHashedInt::TakeStoredPair(std::int32_t value, std::string hash) {
+    _value = value;
+    _hash = std::move(hash);
+}
+
 std::string PrefHashedInt::CalcHash(std::int32_t value) const {
     std::string text = _prefName;
     text += HashSalt;

@@ -17,6 +17,9 @@ public:
 
     void SetValue(std::int32_t value) override;
     const std::string& PrefName() const { return _prefName; }
+    // Takes a pair as it was stored, unchecked and without calling the change handler: a
+    // snapshot import that has already written the pair updates every holder of this object.
+    void TakeStoredPair(std::int32_t value, std::string hash);
 
 protected:
     using HashedInt::CalcHash;

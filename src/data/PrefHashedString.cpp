@@ -14,3 +14,8 @@ void PrefHashedString::SetValue(std::string value) {
         _valueChangedDelegate(*this);
     }
 }
+
+void PrefHashedString::TakeStoredPair(std::string value, std::string hash) {
+    _value = std::move(value);
+    _hash = std::move(hash);
+}

@@ -16,6 +16,9 @@ public:
 
     void SetValue(std::string value) override;
     const std::string& PrefName() const { return _prefName; }
+    // Takes a pair as it was stored, unchecked and without calling the change handler (see
+    // PrefHashedInt::TakeStoredPair).
+    void TakeStoredPair(std::string value, std::string hash);
 
 private:
     std::string _prefName;

@@ -106,23 +106,43 @@ std::string PrefHashedValContainer::ToJsonString() {
 }
 
 void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
-    // Everything is read and built before the registry changes.
     const auto snapshot = HashedJsonWrappersContainer::FromJson(jsonString);
-    std::vector<std::shared_ptr<PrefHashedInt>> ints;
+
+    // The store first: an import that only reached the registry would be gone after a restart,
+    // although the load said it succeeded.
+    auto& store = engine::Prefs::Store();
+    engine::PreferenceStore::Batch batch(store);
     for (const auto& element : snapshot.hashedInts) {
-        ints.push_back(std::make_shared<PrefHashedInt>(element.value, element.hash, "0",
-                                                       element.prefName, &SaveInt));
+        store.SetInt(element.prefName + ValueSuffix, element.value);
+        store.SetString(element.prefName + HashSuffix, element.hash);
     }
-    std::vector<std::shared_ptr<PrefHashedString>> strings;
     for (const auto& element : snapshot.hashedStrings) {
-        strings.push_back(std::make_shared<PrefHashedString>(element.value, element.hash, "",
-                                                             element.prefName, &SaveString));
+        store.SetString(element.prefName + ValueSuffix, element.value);
+        store.SetString(element.prefName + HashSuffix, element.hash);
     }
-    for (auto& value : ints) {
-        PrefHashedInts()[value->PrefName()] = std::move(value);
+    store.Save();
+    batch.Commit();
+
+    // Nothing below throws but allocation.
+    auto& ints = PrefHashedInts();
+    for (const auto& element : snapshot.hashedInts) {
+        if (const auto it = ints.find(element.prefName); it != ints.end()) {
+            it->second->TakeStoredPair(element.value, element.hash);
+        } else {
+            ints.emplace(element.prefName,
+                         std::make_shared<PrefHashedInt>(element.value, element.hash, "0",
+                                                         element.prefName, &SaveInt));
+        }
     }
-    for (auto& value : strings) {
-        PrefHashedStrings()[value->PrefName()] = std::move(value);
+    auto& strings = PrefHashedStrings();
+    for (const auto& element : snapshot.hashedStrings) {
+        if (const auto it = strings.find(element.prefName); it != strings.end()) {
+            it->second->TakeStoredPair(element.value, element.hash);
+        } else {
+            strings.emplace(element.prefName,
+                            std::make_shared<PrefHashedString>(element.value, element.hash, "",
+                                                               element.prefName, &SaveString));
+        }
     }
 }
 

@@ -26,9 +26,12 @@ public:
     // The save snapshot of the protected integers, in SnapshotIntNames() order. Reads every
     // value through its check, so a tampered value throws "Hash value corrupted.".
     static std::string ToJsonString();
-    // Replaces the registry's objects with those of the snapshot; checks no hash and writes
-    // nothing to the store. All or nothing: a text that is not a snapshot throws
-    // SnapshotFormatError and leaves the registry as it was.
+    // Takes the snapshot's values: checks no hash, writes every pair (value and hash, as they
+    // stand) to the store in one batch, then gives them to the registry. An object already held
+    // takes the imported pair in place, so no holder keeps an older value that a later write
+    // would put back over the import. All or nothing: a text that is not a snapshot throws
+    // SnapshotFormatError, a failed store write throws the store's error, and either leaves the
+    // registry and the store as they were.
     static void FromJsonString(std::string_view jsonString);
 
     // The protected integers of a snapshot, in export order.

@@ -24,6 +24,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--ads-fail") {
+            o.adsFail = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--data-dir") {
@@ -42,6 +44,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.resources)) {
                 break;
             }
+        } else if (arg == "--cloud-dir") {
+            if (!value(o.cloudDir)) {
+                break;
+            }
+        } else if (arg == "--cloud-url") {
+            if (!value(o.cloudUrl)) {
+                break;
+            }
+        } else if (arg == "--player") {
+            if (!value(o.player)) {
+                break;
+            }
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) {
@@ -54,7 +68,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.seed = seed;
         } else {
-            result.error = "unknown option '" + arg + "'";
+            // Only the name: the value of an option written "--name=value" may be a password.
+            const auto equals = arg.find('=');
+            result.error = "unknown option '" +
+                           (equals == std::string::npos ? arg : arg.substr(0, equals) + "=...") +
+                           "'";
             break;
         }
     }
@@ -68,8 +86,13 @@ std::string UsageText() {
            "  --script FILE     play a command script (with --headless: at a fixed 1/60 s step)\n"
            "  --data-dir DIR    folder of the saved progress (default: the user's data folder)\n"
            "  --lang CODE       the device language: en, ru, uk, be, de, ...\n"
+           "  --cloud-dir DIR   folder of the cloud save (default: 'cloud' in the data folder)\n"
+           "  --cloud-url URL   cloud save on a Redis server: "
+           "redis://[user:password@]host:port/db\n"
+           "  --player NAME     who signs in to the game services (default: the login name)\n"
            "  --seed N          seed of the random generator\n"
            "  --resources DIR   the game's resources folder\n"
+           "  --ads-fail        every ad load fails (the game retries every 5 s)\n"
            "  --help            this text\n"
            "script commands, one a line ('#' starts a comment):\n"
            "  frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | "

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/DataDir.h"
@@ -23,11 +24,16 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/GameSceneHooks.h"
+#include "runner/ProgressDump.h"
 #include "runner/ScriptHooks.h"
 #include "runner/ScriptRunner.h"
+#include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
+#include "services/HouseAds.h"
+#include "services/NativeServices.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -63,8 +69,12 @@ struct RunState {
         engine::Audio::Install(nullptr);
         engine::Sprites::ClearCache();
         backend.reset();
+        NativeServices::Install(nullptr, nullptr);
+        // The registry holds values of this run's store; the next run reads its own.
+        PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
+        HouseAds::SetRunSettings({});
         ScriptHooks::SetLetterTapper(nullptr);
     }
 };
@@ -96,6 +106,11 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << UsageText();
         return 0;
     }
+    // A cloud that is named wrongly stops the game before anything starts.
+    if (const std::string error = CheckServiceOptions(options); !error.empty()) {
+        err << "picquiz: " << error << '\n';
+        return 2;
+    }
     std::ifstream script;
     if (!options.script.empty()) {
         script.open(options.script);
@@ -119,6 +134,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
             engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+        PrefHashedValContainer::ResetForTests();
+        InstallNativeServices(options, dataDir);
+        RegisterProgressDump();
 
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
@@ -133,6 +151,13 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
         engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));
 
+        HouseAds::Settings ads;
+        ads.failLoads = options.adsFail;
+        if (options.headless) {
+            ads.countdownSeconds = HouseAds::HeadlessCountdownSeconds;
+        }
+        HouseAds::SetRunSettings(ads);
+
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
         RegisterGameSceneHooks();
@@ -143,6 +168,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     if (script.is_open()) {
+        AddAdsDumpField();
         return RunScript(*run.engine, run.backend.get(), script, out, err);
     }
     RunWindowLoop(*run.engine, *run.backend);

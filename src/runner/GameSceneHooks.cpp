@@ -1,8 +1,8 @@
 #include "runner/GameSceneHooks.h"
 
-#include <exception>
 #include <stdexcept>
 
+#include "data/PrefHashedValContainer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -9,6 +9,9 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "services/AdsHelper.h"
+#include "services/AdsSettings.h"
+#include "services/HouseAds.h"
+#include "services/NativeServicesDriver.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
 
@@ -32,9 +35,15 @@ engine::GameObject& BuildServiceHolder() {
     holder.AddComponent<SoundPlayer>().SetAudioClips(
         LoadClips({"sound_click", "sound_dialog", "sound_put", "sound_clean", "sound_correctly",
                    "sound_draw", "sound_game_over"}));
-    holder.AddComponent<AdsHelper>();
+    holder.AddComponent<HouseAds>();
+    auto& ads = holder.AddComponent<AdsHelper>();
+    const AdsSettings& account = AdsSettings::OfBuild();
+    ads.SetAppId(account.appId);
+    ads.SetBannerUnitId(account.bannerUnitId);
+    ads.SetRewardBasedVideoUnitId(account.rewardedVideoUnitId);
     holder.AddComponent<SavingHelper>();
     holder.AddComponent<ServicesHelper>();
+    holder.AddComponent<NativeServicesDriver>();
     // Last, so that the services are on the object when the holder looks for them.
     holder.AddComponent<StaticContainer>();
     return holder;

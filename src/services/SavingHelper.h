@@ -1,7 +1,45 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 
-// Cloud save of the progress snapshot. A placeholder that the service holder can publish; the
-// cloud store and its save and load come with their own change.
-class SavingHelper : public engine::Component {};
+class ServicesHelper;
+
+// Cloud save of the progress snapshot under the cloud store's key "data", and its load. Signs
+// the player in first when needed. One save or load at a time: a request made while another
+// waits for the store is dropped without a call of its handler. A handler slot may be empty.
+class SavingHelper : public engine::Component {
+public:
+    using OperationCompletedHandler = std::function<void(bool success)>;
+
+    static constexpr const char* DataKey = "data";
+
+    // Success once the store holds the snapshot.
+    void SaveGame(OperationCompletedHandler completedHandler);
+    // Success once the cloud snapshot has replaced the protected values, in the registry and in
+    // the preference store. A store that fails, holds nothing or holds a text that is not a
+    // snapshot fails the load, and nothing on the device changes.
+    void LoadGame(OperationCompletedHandler completedHandler);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void InitializeServices(OperationCompletedHandler completedHandler);
+    void OnGameSaved(bool success);
+    void OnGameLoaded(bool success);
+    // The cloud store's notification answers one operation: these subscribe to it.
+    void Subscribe(void (SavingHelper::*handler)(bool));
+    void Unsubscribe();
+    void Complete(bool success);
+    // The hub's sign-in service: the one beside this component, else the one in the scenes.
+    ServicesHelper* Services() const;
+
+    OperationCompletedHandler _completeHandler;
+    bool _available = false;
+    bool _initialized = false;
+    bool _inAction = false;
+    int _listenerId = 0;  // of OnGameSaved or OnGameLoaded; 0 when neither listens
+};

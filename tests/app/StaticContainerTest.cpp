@@ -8,15 +8,18 @@
 #include "engine/GameObject.h"
 #include "scenes/ServiceHolder.h"
 #include "services/AdsHelper.h"
+#include "services/HouseAds.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
 #include "support/EngineHarness.h"
 
 namespace {
 
+// The holder's ask for the banner: remembered before the banner exists, applied after.
 long BannerRequests(const testing_support::EngineHarness& harness) {
     const auto& lines = harness.LogLines();
-    return std::count(lines.begin(), lines.end(), std::string("ShowBanner()"));
+    return std::count(lines.begin(), lines.end(), std::string("ShowBanner()")) +
+           std::count(lines.begin(), lines.end(), std::string("_bannerView.Show"));
 }
 
 class StaticContainerTest : public ::testing::Test {
@@ -48,9 +51,9 @@ TEST_F(StaticContainerTest, PublishesItsServicesAndAsksForTheBannerBeforeTheFirs
 
     harness.Frames(1);
     EXPECT_EQ(BannerRequests(harness), 1);
-    EXPECT_TRUE(StaticContainer::AdsHelper()->BannerEnabled());
-    harness.Frames(3);
+    harness.Wait(1.0f);
     EXPECT_EQ(BannerRequests(harness), 1);
+    EXPECT_TRUE(object.GetComponent<HouseAds>()->BannerShown());
 }
 
 TEST_F(StaticContainerTest, SurvivesSceneChangesAndALaterHolderRemovesItself) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
@@ -125,27 +126,32 @@ TEST_F(PrefHashedValContainerTest, ExportCarriesHashesAndStopsAtATamperedValue) 
     }
 }
 
-TEST_F(PrefHashedValContainerTest, ImportReplacesObjectsWithoutCheckingOrWriting) {
+TEST_F(PrefHashedValContainerTest, ImportWritesEveryPairAndUpdatesHeldObjectsUnchecked) {
     const auto before = PrefHashedValContainer::GetInt("money");
     before->SetValue(7);
-    const auto storeBefore = store_->Values();
+    const int saves = store_->SaveCount();
 
     PrefHashedValContainer::FromJsonString(
         R"({"hashedInts":[{"prefName":"money","value":999,"hash":"0123456789abcdef0123456789abcdef"},)"
         R"({"prefName":"unknown_name","value":5,"hash":"x","extra":true}],)"
         R"("hashedStrings":[{"prefName":"nick","value":"hello","hash":"5d41402abc4b2a76b9719d911017c592"}],)"
         R"("timeTicks":638000000000000000})");
-    EXPECT_EQ(store_->Values(), storeBefore);
+    // Every pair reached the store as it stood, made-up hashes included.
+    EXPECT_EQ(store_->GetInt("money_v", -1), 999);
+    EXPECT_EQ(store_->GetString("money_h", ""), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(store_->GetInt("unknown_name_v", -1), 5);
+    EXPECT_EQ(store_->GetString("unknown_name_h", ""), "x");
+    EXPECT_EQ(store_->GetString("nick_v", ""), "hello");
+    EXPECT_GT(store_->SaveCount(), saves);
 
+    // The object held from before is the registry's object and holds the imported pair.
     const auto money = PrefHashedValContainer::GetInt("money");
-    EXPECT_NE(money, before);
-    EXPECT_EQ(before->Value(), 7);  // old holders keep their object
+    EXPECT_EQ(money, before);
     EXPECT_THROW(money->Value(), std::runtime_error);
     EXPECT_EQ(money->Value(), 0);
     EXPECT_EQ(PrefHashedValContainer::GetInt("unknown_name")->Hash(), "x");
     EXPECT_EQ(PrefHashedValContainer::GetString("nick")->Value(), "hello");
 
-    // An imported object saves to the same store keys when next written.
     money->SetValue(150);
     EXPECT_EQ(store_->GetInt("money_v", -1), 150);
     EXPECT_EQ(store_->GetString("money_h", ""), Money150);
@@ -161,7 +167,7 @@ TEST_F(PrefHashedValContainerTest, ExportThenImportRestoresValuesAndHashes) {
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
-    EXPECT_EQ(store_->GetInt("money_v", -1), 1);  // the store waits for the next write
+    EXPECT_EQ(store_->GetInt("money_v", -1), 150);
     EXPECT_EQ(PrefHashedValContainer::ToJsonString(), exported);
 }
 
@@ -184,10 +190,16 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
         R"({"hashedInts":[{"prefName":"a","value":5,"hash":null}],"hashedStrings":[]})",
         R"({"hashedInts":[],"hashedStrings":[{"prefName":"s","value":5,"hash":""}]})",
     };
+    // A well-formed snapshot that is larger than any the game makes.
+    const std::string oversized =
+        R"({"hashedInts":[],"hashedStrings":[],"pad":")" + std::string(64 * 1024, 'x') + "\"}";
     PrefHashedValContainer::GetInt("money")->SetValue(150);
     const auto money = PrefHashedValContainer::GetInt("money");
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+    const auto storeBefore = store_->Values();
+    std::vector<std::string> texts(std::begin(bad), std::end(bad));
+    texts.push_back(oversized);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
         // Where the text has a "hashedInts" array, a valid element goes first: it must not get
         // in when a later part fails.
         std::string withGood = text;
@@ -199,6 +211,7 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
         EXPECT_THROW(PrefHashedValContainer::FromJsonString(withGood), SnapshotFormatError);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money"), money);
         EXPECT_EQ(money->Value(), 150);
+        EXPECT_EQ(store_->Values(), storeBefore);
     }
     EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(
         R"({"hashedInts":[{"prefName":"a","value":-2147483648,"hash":""},)"
@@ -279,6 +292,74 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
     engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
+    engine::Prefs::Install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// The text another device saved: 500 coins at question 13, with the game's own hashes.
+std::string SnapshotFromAnotherDevice() {
+    testing_support::FreshStore other;
+    PrefHashedValContainer::GetInt("money")->SetValue(500);
+    PrefHashedValContainer::GetInt("last_question")->SetValue(12);
+    return PrefHashedValContainer::ToJsonString();
+}
+
+TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWriteOldValues) {
+    const std::string cloud = SnapshotFromAnotherDevice();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pq_import_" + std::to_string(getpid()));
+    const auto file = dir / "prefs.sqlite3";
+    std::filesystem::remove_all(dir);
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    // This device's own, older progress, held as the game and the coin counter hold it.
+    const auto heldProgress = PrefHashedValContainer::GetInt("last_question");
+    const auto heldMoney = PrefHashedValContainer::GetInt("money");
+    heldProgress->SetValue(2);
+    heldMoney->SetValue(40);
+
+    PrefHashedValContainer::FromJsonString(cloud);
+    {
+        // On disk at once: a player who quits now finds the loaded progress next time.
+        const auto disk = engine::SqlitePreferenceStore::Open(
+            file, engine::SqlitePreferenceStore::Mode::ReadOnly);
+        EXPECT_EQ(disk->GetInt("money_v", -1), 500);
+        EXPECT_EQ(disk->GetInt("last_question_v", -1), 12);
+    }
+    // Writes through the objects held from before the import build on the imported values.
+    heldProgress->SetValue(heldProgress->Value() + 1);
+    heldMoney->SetValue(heldMoney->Value() + 10);
+
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 13);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 510);
+    engine::Prefs::Install(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
+    const std::string cloud = SnapshotFromAnotherDevice();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pq_import_fail_" + std::to_string(getpid()));
+    const auto file = dir / "prefs.sqlite3";
+    std::filesystem::remove_all(dir);
+    {
+        auto real = engine::SqlitePreferenceStore::Open(file);
+        // money comes after last_question in the snapshot: its pair is the one that fails.
+        engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
+        PrefHashedValContainer::ResetForTests();
+        const auto progress = PrefHashedValContainer::GetInt("last_question");
+        progress->SetValue(2);
+        EXPECT_THROW(PrefHashedValContainer::FromJsonString(cloud), std::runtime_error);
+        EXPECT_EQ(progress->Value(), 2);
+        EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0);
+        engine::Prefs::Install(nullptr);
+    }
+    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    PrefHashedValContainer::ResetForTests();
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 2);
+    EXPECT_FALSE(engine::Prefs::Store().HasKey("money_v"));
     engine::Prefs::Install(nullptr);
     std::filesystem::remove_all(dir);
 }

@@ -95,17 +95,51 @@ TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     EXPECT_NE(out_.str().find("--data-dir DIR"), std::string::npos);
 }
 
+// The real service holder over house ads: the banner and a video are there once loaded, and
+// with --ads-fail neither ever is (the dump's "ad" field tells).
+TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "--ads-fail" : "ads load");
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir_ / "data").string(),
+                                         "--script", WriteScript("dump\nwait 6\ndump\n")};
+        if (fail) {
+            args.push_back("--ads-fail");
+        }
+        ASSERT_EQ(Main(args), 0) << err_.str();
+        std::istringstream lines(out_.str());
+        std::string before;
+        std::string after;
+        std::getline(lines, before);
+        std::getline(lines, after);
+        const auto start = nlohmann::json::parse(before).at("ad");
+        const auto end = nlohmann::json::parse(after).at("ad");
+        EXPECT_EQ(start, (nlohmann::json{{"overlay", false},
+                                         {"secondsLeft", 0.0},
+                                         {"videoLoaded", false},
+                                         {"banner", false}}));
+        EXPECT_EQ(end.at("videoLoaded"), !fail);
+        EXPECT_EQ(end.at("banner"), !fail);
+        EXPECT_EQ(end.at("overlay"), false);
+    }
+}
+
 TEST(CommandLineTest, ReadsEveryOption) {
-    const auto result =
-        ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk", "--seed",
-                          "18446744073709551615", "--script", "s.txt", "--resources", "/r"});
+    const auto result = ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk",
+                                          "--seed", "18446744073709551615", "--script", "s.txt",
+                                          "--resources", "/r", "--ads-fail", "--cloud-dir", "/c",
+                                          "--cloud-url", "redis://h", "--player", "p"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
+    EXPECT_TRUE(result.options.adsFail);
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.adsFail);
     EXPECT_EQ(result.options.dataDir, "/d");
     EXPECT_EQ(result.options.language, "uk");
     EXPECT_EQ(result.options.seed, 18446744073709551615ull);
     EXPECT_EQ(result.options.script, "s.txt");
     EXPECT_EQ(result.options.resources, "/r");
+    EXPECT_EQ(result.options.cloudDir, "/c");
+    EXPECT_EQ(result.options.cloudUrl, "redis://h");
+    EXPECT_EQ(result.options.player, "p");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "data/PrefHashedValContainer.h"
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
+#include "services/HouseAds.h"
+#include "services/NativeServices.h"
 
 namespace testing_support {
 
@@ -14,6 +16,8 @@ void ResetGameState() {
     QuestionsContainer::ResetForTests();
     TextHelper::ResetForTests();
     Messenger::Reset();
+    HouseAds::SetRunSettings({});
+    NativeServices::Install(nullptr, nullptr);
 }
 
 FreshStore::FreshStore() {

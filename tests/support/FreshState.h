@@ -5,7 +5,8 @@
 namespace testing_support {
 
 // Puts every process-wide table of the game back as at process start: the protected-value
-// registry, the question catalogue, the text table and the broadcast table.
+// registry, the question catalogue, the text table, the broadcast table, the house ads' run
+// settings and the native services (back to their in-memory defaults).
 void ResetGameState();
 
 // For one test scope: a fresh in-memory preference store and a reset game state; both are put

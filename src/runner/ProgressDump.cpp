@@ -1,0 +1,26 @@
+#include "runner/ProgressDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/PrefHashedValContainer.h"
+#include "model/Constants.h"
+#include "model/MoneyHelper.h"
+#include "runner/ScriptHooks.h"
+
+namespace {
+nlohmann::json ValueOf(const char* prefName) {
+    const auto value = PrefHashedValContainer::GetInt(prefName);
+    return value->IsValid() ? nlohmann::json(value->Value()) : nlohmann::json();
+}
+}  // namespace
+
+void RegisterProgressDump() {
+    static const bool registered = [] {
+        ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
+            dump["progress"] = {{"question", ValueOf(Constants::PrefLastQuestion)},
+                                {"money", ValueOf(MoneyHelper::PrefMoney)}};
+        });
+        return true;
+    }();
+    (void)registered;
+}

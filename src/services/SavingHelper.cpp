@@ -1,0 +1,189 @@
+#include "services/SavingHelper.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "data/HashedJsonWrappersContainer.h"
+#include "data/PrefHashedValContainer.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "services/NativeServices.h"
+#include "services/ServicesHelper.h"
+
+namespace {
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+void Call(const SavingHelper::OperationCompletedHandler& handler, bool success) {
+    if (handler) {
+        handler(success);
+    }
+}
+}  // namespace
+
+void SavingHelper::OnEnable() {
+    _available = NativeServices::GameServices().IsAvailable();
+}
+
+void SavingHelper::OnDisable() {
+    Unsubscribe();
+    // The answer it waited for can no longer arrive; a later request must not be dropped for it.
+    _inAction = false;
+    _completeHandler = nullptr;
+}
+
+ServicesHelper* SavingHelper::Services() const {
+    if (auto* beside = GetComponent<ServicesHelper>()) {
+        return beside;
+    }
+    return engine::Engine::Exists() ? engine::Engine::Current().FindObjectOfType<ServicesHelper>()
+                                    : nullptr;
+}
+
+void SavingHelper::Subscribe(void (SavingHelper::*handler)(bool)) {
+    Unsubscribe();
+    _listenerId = NativeServices::Cloud().AddDidSynchronizeListener(
+        [this, handler](bool success) { (this->*handler)(success); });
+}
+
+void SavingHelper::Unsubscribe() {
+    if (_listenerId != 0) {
+        NativeServices::Cloud().RemoveDidSynchronizeListener(_listenerId);
+        _listenerId = 0;
+    }
+}
+
+void SavingHelper::Complete(bool success) {
+    // Cleared before the call: the handler may start the next operation.
+    const OperationCompletedHandler handler = std::exchange(_completeHandler, nullptr);
+    Call(handler, success);
+}
+
+void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
+    engine::Debug::Log("[SavingHelper] SaveGame : start");
+    if (!_initialized) {
+        engine::Handle<SavingHelper> self(this);
+        InitializeServices([self, completedHandler](bool success) {
+            SavingHelper* helper = self.Get();
+            if (success && helper) {
+                helper->SaveGame(completedHandler);
+            } else {
+                Call(completedHandler, false);
+            }
+        });
+        return;
+    }
+    if (_inAction) {
+        return;
+    }
+    _inAction = true;
+    _completeHandler = std::move(completedHandler);
+    Subscribe(&SavingHelper::OnGameSaved);
+
+    std::string snapshot;
+    try {
+        snapshot = PrefHashedValContainer::ToJsonString();
+    } catch (const std::exception& e) {
+        // A tampered value stops the export; the save fails instead of waiting for good.
+        engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
+        _inAction = false;
+        Unsubscribe();
+        Complete(false);
+        return;
+    }
+    engine::Debug::Log("[SavingHelper] SaveGame : " + snapshot);
+    CloudKeyValueStore& cloud = NativeServices::Cloud();
+    cloud.SetString(DataKey, snapshot);
+    cloud.Synchronize();
+}
+
+void SavingHelper::OnGameSaved(bool success) {
+    engine::Debug::Log(std::string("[SavingHelper] OnGameSaved : ") + TrueFalse(success));
+    _inAction = false;
+    Unsubscribe();
+    Complete(success);
+}
+
+void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
+    engine::Debug::Log("[SavingHelper] LoadGame : ");
+    if (!_initialized) {
+        engine::Handle<SavingHelper> self(this);
+        InitializeServices([self, completedHandler](bool success) {
+            SavingHelper* helper = self.Get();
+            if (success && helper) {
+                helper->LoadGame(completedHandler);
+            } else {
+                Call(completedHandler, false);
+            }
+        });
+        return;
+    }
+    if (_inAction) {
+        return;
+    }
+    _inAction = true;
+    _completeHandler = std::move(completedHandler);
+    Subscribe(&SavingHelper::OnGameLoaded);
+    NativeServices::Cloud().Synchronize();
+}
+
+void SavingHelper::OnGameLoaded(bool success) {
+    engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : ") + TrueFalse(success));
+    _inAction = false;
+    Unsubscribe();
+
+    bool result = false;
+    const auto text = NativeServices::Cloud().GetString(DataKey);
+    if (success && text && !text->empty()) {
+        if (text->size() > HashedJsonWrappersContainer::MaxTextBytes) {
+            engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
+                               std::to_string(text->size()) + " bytes, more than a snapshot");
+        } else {
+            engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
+            // All or nothing: a text that is not a snapshot, or a store that cannot take it,
+            // leaves the device's progress as it was and fails the load.
+            try {
+                PrefHashedValContainer::FromJsonString(*text);
+                result = true;
+            } catch (const std::exception& e) {
+                engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
+                                   e.what());
+            }
+        }
+    }
+    Complete(result);
+}
+
+void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {
+    if (!_available) {
+        Call(completedHandler, false);
+        return;
+    }
+    IGameServices& gameServices = NativeServices::GameServices();
+    if (gameServices.IsSignedIn()) {
+        NativeServices::Cloud().Initialize(gameServices.LocalPlayerId());
+        NativeServices::Cloud().WatchKey(DataKey);
+        _initialized = true;
+        Call(completedHandler, true);
+        return;
+    }
+    ServicesHelper* services = Services();
+    if (!services) {
+        engine::Debug::Log("[SavingHelper] InitializeServices : no ServicesHelper to sign in with");
+        Call(completedHandler, false);
+        return;
+    }
+    engine::Handle<SavingHelper> self(this);
+    services->SignInServices([self, completedHandler](bool success) {
+        if (SavingHelper* helper = self.Get(); success && helper) {
+            NativeServices::Cloud().Initialize(NativeServices::GameServices().LocalPlayerId());
+            NativeServices::Cloud().WatchKey(DataKey);
+            helper->_initialized = true;
+        }
+        Call(completedHandler, success);
+    });
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "services/FolderCloudBackend.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ICloudBackend::Exchange Write(const std::string& value) {
+    return {"alice", {{"data", value}}, {"data"}};
+}
+
+ICloudBackend::Exchange Read() {
+    return {"alice", {}, {"data"}};
+}
+
+class FolderCloudBackendTest : public ::testing::Test {
+protected:
+    FolderCloudBackendTest()
+        : dir_(fs::temp_directory_path() /
+               ("pq-folder-cloud-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~FolderCloudBackendTest() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+};
+
+TEST_F(FolderCloudBackendTest, KeepsEachKeyInAFileOfItsNameAndReadsItBack) {
+    const fs::path cloud = dir_ / "synced" / "picquiz";  // made on the first write
+    FolderCloudBackend backend(cloud);
+    EXPECT_EQ(backend.Describe(), "the cloud folder '" + cloud.string() + "'");
+
+    const auto empty = backend.Synchronize(Read());
+    EXPECT_TRUE(empty.ok) << empty.error;
+    EXPECT_TRUE(empty.values.empty()) << "nothing stored yet";
+    EXPECT_FALSE(fs::exists(cloud)) << "a read makes no folder";
+
+    const auto written = backend.Synchronize(Write("{\"hashedInts\":[]}"));
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(written.values.at("data"), "{\"hashedInts\":[]}");
+    EXPECT_EQ(ReadFile(cloud / "data"), "{\"hashedInts\":[]}");
+    // Another machine's game, on the same synced folder, reads it.
+    const auto other = FolderCloudBackend(cloud).Synchronize(Read());
+    EXPECT_EQ(other.values.at("data"), "{\"hashedInts\":[]}");
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(cloud), fs::directory_iterator()), 1);
+}
+
+TEST_F(FolderCloudBackendTest, AFolderOrFileThatCannotBeUsedFailsNamingIt) {
+    std::ofstream(dir_ / "plain-file") << "x";
+    const fs::path blocked = dir_ / "plain-file" / "cloud";  // under a file: cannot be made
+    const auto notMade = FolderCloudBackend(blocked).Synchronize(Write("v"));
+    EXPECT_FALSE(notMade.ok);
+    EXPECT_NE(notMade.error.find("cannot create the cloud folder '" + blocked.string() + "'"),
+              std::string::npos)
+        << notMade.error;
+
+    // The key's name is taken by a folder: the rename cannot put the value there.
+    fs::create_directories(dir_ / "cloud" / "data" / "inside");
+    const auto notWritten = FolderCloudBackend(dir_ / "cloud").Synchronize(Write("v"));
+    EXPECT_FALSE(notWritten.ok);
+    EXPECT_NE(notWritten.error.find("cannot write '" + (dir_ / "cloud" / "data").string() +
+                                    "' in the cloud folder '" + (dir_ / "cloud").string() + "'"),
+              std::string::npos)
+        << notWritten.error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "cloud"), fs::directory_iterator()), 1)
+        << "the temporary file is removed";
+
+    // A value far larger than the game's is refused.
+    fs::create_directories(dir_ / "big");
+    std::ofstream(dir_ / "big" / "data") << std::string(FolderCloudBackend::MaxValueBytes + 1, 'x');
+    const auto tooBig = FolderCloudBackend(dir_ / "big").Synchronize(Read());
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_NE(tooBig.error.find((dir_ / "big" / "data").string()), std::string::npos);
+}
+
+}  // namespace
