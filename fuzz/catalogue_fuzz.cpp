@@ -15,11 +15,11 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
-#include "model/ContentCheck.h"
 #include "model/JsonFileQuestionLoader.h"
 #include "model/Question.h"
 #include "model/QuestionType.h"
 #include "model/QuestionsContainer.h"
+#include "tool/ContentCheck.h"
 
 namespace fs = std::filesystem;
 

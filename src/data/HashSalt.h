@@ -1,11 +1,11 @@
 #pragma once
 
 // The salt of the protected integers' hashes. It comes from the build (PICQUIZ_HASH_SALT, set
-// for pq_game only) and must never be stored or logged. Include from .cpp files of pq_game only.
+// for pq_data only) and must never be stored or logged. Include from .cpp files of data/ only.
 #include <string_view>
 
 #ifndef PICQUIZ_HASH_SALT
-#error "PICQUIZ_HASH_SALT is defined by the build for the game library only"
+#error "PICQUIZ_HASH_SALT is defined by the build for the data library only"
 #endif
 
 namespace hash_salt_detail {

@@ -3,11 +3,8 @@
 #include <utility>
 
 #include "data/HashedJsonWrappersContainer.h"
+#include "data/ProtectedNames.h"
 #include "engine/PreferenceStore.h"
-#include "model/Constants.h"
-#include "model/HintType.h"
-#include "model/MoneyHelper.h"
-#include "model/StaticHintTypeData.h"
 
 std::map<std::string, std::shared_ptr<PrefHashedInt>>& PrefHashedValContainer::PrefHashedInts() {
     static std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
@@ -78,21 +75,21 @@ void PrefHashedValContainer::SaveString(PrefHashedString& prefHashedString) {
 }
 
 void PrefHashedValContainer::Reset() {
-    for (const HintType hintType : AllHintTypes) {
-        GetInt(StaticHintTypeData::GetActivePrefName(hintType))->SetValue(0);
+    for (const auto hintType : ProtectedNames::HintTypes) {
+        GetInt(ProtectedNames::ActiveHints(hintType))->SetValue(0);
     }
-    GetInt(Constants::PrefLastQuestion)->SetValue(0);
-    GetInt(MoneyHelper::PrefMoney)->SetValue(0);
+    GetInt(ProtectedNames::LastQuestion)->SetValue(0);
+    GetInt(ProtectedNames::Money)->SetValue(0);
 }
 
 std::vector<std::string> PrefHashedValContainer::SnapshotIntNames() {
     std::vector<std::string> names;
-    for (const HintType hintType : AllHintTypes) {
-        names.push_back(StaticHintTypeData::GetAllPrefName(hintType));
-        names.push_back(StaticHintTypeData::GetActivePrefName(hintType));
+    for (const auto hintType : ProtectedNames::HintTypes) {
+        names.push_back(ProtectedNames::AllHints(hintType));
+        names.push_back(ProtectedNames::ActiveHints(hintType));
     }
-    names.emplace_back(Constants::PrefLastQuestion);
-    names.emplace_back(MoneyHelper::PrefMoney);
+    names.emplace_back(ProtectedNames::LastQuestion);
+    names.emplace_back(ProtectedNames::Money);
     return names;
 }
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void Component::SetEnabled(bool enabled) {
+void Component::SetComponentEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;
     }

@@ -21,8 +21,10 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    // Named apart from the game's own SetEnabled / IsEnabled (the audio players, LocalizedText),
+    // which would otherwise hide these and switch the component off through a base reference.
+    bool IsComponentEnabled() const { return enabled_; }
+    void SetComponentEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
     template <class T>

@@ -39,8 +39,8 @@ public:
     // FormatError and leaves the view's text as it was.
     void UpdateText();
 
-    // Whether updates are carried out. This is the view's own flag: it hides
-    // Component::SetEnabled, and switching it on does not redraw.
+    // Whether updates are carried out. This is the view's own flag, apart from
+    // Component::SetComponentEnabled, and switching it on does not redraw.
     void SetEnabled(bool enabled) { _enabled = enabled; }
     bool UpdatesEnabled() const { return _enabled; }
     bool TextApplied() const { return _textApplied; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ProtectedNames.h"
 #include "engine/Time.h"
 
 // Game-wide constants.
@@ -12,7 +13,7 @@ public:
     static std::vector<char> WordSplitChars() { return {'|'}; }
 
     static constexpr const char* BroadcastDataUpdated = "DataUpdated";
-    static constexpr const char* PrefLastQuestion = "last_question";
+    static constexpr const char* PrefLastQuestion = ProtectedNames::LastQuestion;
     static constexpr const char* PrefRated = "rated";
 
     static constexpr std::int64_t TicksPerMillisecond = 10'000;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "data/ProtectedNames.h"
+
 // The coin balance: the protected integer "money".
 class MoneyHelper {
 public:
-    static constexpr const char* PrefMoney = "money";
+    static constexpr const char* PrefMoney = ProtectedNames::Money;
 
     // Reads through the hash check ("Hash value corrupted." for a tampered balance).
     static std::int32_t GetMoney();

@@ -1,9 +1,11 @@
 #include "model/StaticHintTypeData.h"
 
+#include "data/ProtectedNames.h"
+
 std::string StaticHintTypeData::GetAllPrefName(HintType hintType) {
-    return "hints_" + std::string(HintTypeName(hintType));
+    return ProtectedNames::AllHints(HintTypeName(hintType));
 }
 
 std::string StaticHintTypeData::GetActivePrefName(HintType hintType) {
-    return "active_hints_" + std::string(HintTypeName(hintType));
+    return ProtectedNames::ActiveHints(HintTypeName(hintType));
 }

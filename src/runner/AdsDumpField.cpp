@@ -1,9 +1,10 @@
 #include "runner/AdsDumpField.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "runner/ScriptHooks.h"
+#include "engine/ScriptHooks.h"
 #include "services/HouseAds.h"
 
 void AddAdsDumpField() {

@@ -13,17 +13,17 @@
 #include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
-#include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
-#include "engine/SqlitePreferenceStore.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/sqlite/DataDir.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/GameSceneHooks.h"
@@ -131,9 +131,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // The saved progress opens first: a store that cannot open stops the game before
         // anything is shown, and the file is left as it is.
         const fs::path dataDir =
-            options.dataDir.empty() ? engine::DefaultDataDir() : fs::path(options.dataDir);
+            options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
-            engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+            platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
         PrefHashedValContainer::ResetForTests();
         InstallNativeServices(options, dataDir);
         RegisterProgressDump();

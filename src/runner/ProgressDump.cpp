@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/PrefHashedValContainer.h"
+#include "engine/ScriptHooks.h"
 #include "model/Constants.h"
 #include "model/MoneyHelper.h"
-#include "runner/ScriptHooks.h"
 
 namespace {
 nlohmann::json ValueOf(const char* prefName) {

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <exception>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/ObjectLookup.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Time.h"
-#include "runner/ScriptHooks.h"
 #include "runner/StateDump.h"
 
 namespace {

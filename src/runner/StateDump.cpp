@@ -1,9 +1,11 @@
 #include "runner/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Ui.h"
-#include "runner/ScriptHooks.h"
 
 nlohmann::json DumpState(const engine::Engine& engine) {
     nlohmann::json dump;

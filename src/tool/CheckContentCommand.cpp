@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "model/ContentCheck.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "tool/ContentCheck.h"
 #include "tool/ToolCommand.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "data/PrefHashedValContainer.h"
 #include "data/SnapshotCheck.h"
 #include "data/SnapshotFormatError.h"
-#include "engine/DataDir.h"
 #include "engine/PreferenceStore.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/DataDir.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "tool/ToolCommand.h"
 
 namespace {
@@ -29,15 +29,15 @@ int Export(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[1] == "--data-dir") {
         dataDir = args[2];
     } else if (args.size() == 1) {
-        dataDir = engine::DefaultDataDir();
+        dataDir = platform::DefaultDataDir();
     } else {
         return PrintUsage();
     }
-    const auto file = dataDir / engine::PrefsFileName;
+    const auto file = dataDir / platform::PrefsFileName;
     // A missing store is a fresh one; the export must not create it.
     if (std::filesystem::exists(file)) {
-        engine::Prefs::Install(engine::SqlitePreferenceStore::Open(
-            file, engine::SqlitePreferenceStore::Mode::ReadOnly));
+        engine::Prefs::Install(platform::SqlitePreferenceStore::Open(
+            file, platform::SqlitePreferenceStore::Mode::ReadOnly));
     } else {
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
     }

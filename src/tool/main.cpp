@@ -1,55 +1,11 @@
-#include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/Resources.h"
 #include "tool/ToolCommand.h"
 
-namespace {
-std::vector<ToolCommand>& Registry() {
-    static std::vector<ToolCommand> commands;
-    return commands;
-}
-
-int Usage() {
-    std::fprintf(stderr, "usage: picquiz-tool COMMAND [ARGS...]\n\ncommands:\n");
-    auto commands = ToolCommand::All();
-    std::sort(commands.begin(), commands.end(),
-              [](const ToolCommand& a, const ToolCommand& b) { return a.name < b.name; });
-    for (const auto& command : commands) {
-        std::fprintf(stderr, "  %s %s\n", command.name.c_str(), command.usage.c_str());
-    }
-    return 2;
-}
-}  // namespace
-
-ToolCommand::Registration::Registration(std::string name, std::string usage, Run run) {
-    Registry().push_back(ToolCommand{std::move(name), std::move(usage), std::move(run)});
-}
-
-const std::vector<ToolCommand>& ToolCommand::All() {
-    return Registry();
-}
-
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return Usage();
-    }
-    const std::string name = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    for (const auto& command : ToolCommand::All()) {
-        if (command.name == name) {
-            try {
-                return command.run(args);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "picquiz-tool %s: %s\n", name.c_str(), e.what());
-                return 1;
-            }
-        }
-    }
-    std::fprintf(stderr, "picquiz-tool: unknown command '%s'\n", name.c_str());
-    return Usage();
+    return ToolCommand::Dispatch(args);
 }

@@ -1,6 +1,5 @@
 // The sound player over the real mixer, recorded by SDL's disk audio driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "scenes/ServiceHolder.h"
 #include "support/EngineHarness.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -28,8 +28,8 @@ using testing_support::ScopedEnv;
 // Plays the click through the service holder's sound player with sound on or off and returns
 // the number of non-zero bytes of what reached the mixer's output.
 std::size_t RecordClick(bool soundOn) {
-    const fs::path file = fs::temp_directory_path() / ("picquiz-sound-" + std::to_string(getpid()) +
-                                                       (soundOn ? "-on" : "-off") + ".raw");
+    const testing_support::ScopedTempDir dir("picquiz-sound");
+    const fs::path file = dir / "output.raw";
     {
         testing_support::EngineHarness harness;
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -60,7 +60,6 @@ std::size_t RecordClick(bool soundOn) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-    fs::remove(file);
     EXPECT_GT(bytes.size(), 10'000u) << "the driver recorded the output";
     std::size_t nonZero = 0;
     for (const char b : bytes) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -12,8 +10,9 @@
 #include "data/PrefsHelper.h"
 #include "data/SnapshotFormatError.h"
 #include "engine/PreferenceStore.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 constexpr const char* Money150 = "bc808c7bc70ec2a975467fbc28ea97d4";  // "money" + salt + "150"
@@ -228,20 +227,17 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
 }
 
 TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_registry_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-registry");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::GetInt("money")->SetValue(150);
 
     // The next run: a new store object, an empty registry.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 // Passes everything to a real store but fails the hash write of one name, as a full disk or a
@@ -276,12 +272,10 @@ private:
 };
 
 TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_pair_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-pair");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
     {
-        auto real = engine::SqlitePreferenceStore::Open(file);
+        auto real = platform::SqlitePreferenceStore::Open(file);
         engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
         real->SetInt("money_v", 150);
         real->SetString("money_h", Money150);
@@ -289,11 +283,10 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
         engine::Prefs::Install(nullptr);
     }
     // The next run finds the old, valid pair: the 150 coins are still there.
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 // The text another device saved: 500 coins at question 13, with the game's own hashes.
@@ -306,11 +299,9 @@ std::string SnapshotFromAnotherDevice() {
 
 TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWriteOldValues) {
     const std::string cloud = SnapshotFromAnotherDevice();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_import_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-import");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     // This device's own, older progress, held as the game and the coin counter hold it.
     const auto heldProgress = PrefHashedValContainer::GetInt("last_question");
@@ -321,8 +312,8 @@ TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWr
     PrefHashedValContainer::FromJsonString(cloud);
     {
         // On disk at once: a player who quits now finds the loaded progress next time.
-        const auto disk = engine::SqlitePreferenceStore::Open(
-            file, engine::SqlitePreferenceStore::Mode::ReadOnly);
+        const auto disk = platform::SqlitePreferenceStore::Open(
+            file, platform::SqlitePreferenceStore::Mode::ReadOnly);
         EXPECT_EQ(disk->GetInt("money_v", -1), 500);
         EXPECT_EQ(disk->GetInt("last_question_v", -1), 12);
     }
@@ -330,22 +321,19 @@ TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWr
     heldProgress->SetValue(heldProgress->Value() + 1);
     heldMoney->SetValue(heldMoney->Value() + 10);
 
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 13);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 510);
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
     const std::string cloud = SnapshotFromAnotherDevice();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pq_import_fail_" + std::to_string(getpid()));
+    const testing_support::ScopedTempDir dir("pq-import-fail");
     const auto file = dir / "prefs.sqlite3";
-    std::filesystem::remove_all(dir);
     {
-        auto real = engine::SqlitePreferenceStore::Open(file);
+        auto real = platform::SqlitePreferenceStore::Open(file);
         // money comes after last_question in the snapshot: its pair is the one that fails.
         engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
         PrefHashedValContainer::ResetForTests();
@@ -356,12 +344,11 @@ TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0);
         engine::Prefs::Install(nullptr);
     }
-    engine::Prefs::Install(engine::SqlitePreferenceStore::Open(file));
+    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
     PrefHashedValContainer::ResetForTests();
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 2);
     EXPECT_FALSE(engine::Prefs::Store().HasKey("money_v"));
     engine::Prefs::Install(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Resources.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -11,22 +11,16 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("pq-resources-" + std::to_string(::getpid()));
-        fs::create_directories(root / "lang");
-        Write(root / "lang" / "b.properties", "b=2");
-        Write(root / "lang" / "a.properties", "a=1");
-        Write(root / "lang" / "c.png", "\x89PNG");
-        Write(root / "secret.txt", "outside");
+        dir_.Write("lang/b.properties", "b=2");
+        dir_.Write("lang/a.properties", "a=1");
+        dir_.Write("lang/c.png", "\x89PNG");
+        dir_.Write("secret.txt", "outside");
         engine::Resources::SetRoot(root / "lang");
     }
-    void TearDown() override {
-        engine::Resources::SetRoot("resources");
-        fs::remove_all(root);
-    }
-    static void Write(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    fs::path root;
+    void TearDown() override { engine::Resources::SetRoot("resources"); }
+
+    testing_support::ScopedTempDir dir_{"pq-resources"};
+    const fs::path root = dir_.Path();
 };
 
 TEST_F(ResourcesTest, PathsWithoutExtensionAndFolderListingsInNameOrder) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +12,13 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
+#include "support/ScopedTempDir.h"
 
 // A private resource root in a temp folder, a fresh preference store, an English device,
 // an empty text table and a captured log, all restored afterwards.
 class LocalizationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("pq_loc_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
         previousRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(root_);
         auto store = std::make_unique<engine::MemoryPreferenceStore>();
@@ -39,14 +34,11 @@ protected:
         TextHelper::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Resources::SetRoot(previousRoot_);
-        std::filesystem::remove_all(root_);
     }
 
     // Writes a resource file, e.g. Write("languages/en/main.properties", "a=1\n").
     void Write(const std::string& relative, const std::string& content) {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
+        dir_.Write(relative, content);
     }
 
     int CountLog(const std::string& line) const {
@@ -57,7 +49,8 @@ protected:
         return count;
     }
 
-    std::filesystem::path root_;
+    testing_support::ScopedTempDir dir_{"pq-loc"};
+    const std::filesystem::path root_ = dir_.Path();
     std::filesystem::path previousRoot_;
     engine::MemoryPreferenceStore* store_ = nullptr;
     std::vector<std::string> log_;

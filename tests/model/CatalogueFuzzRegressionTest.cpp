@@ -1,15 +1,14 @@
 // Catalogues found by fuzzing that once escaped the loader's documented errors.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/Resources.h"
 #include "model/QuestionsContainer.h"
 #include "support/FreshState.h"
+#include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +16,13 @@ namespace {
 // Resources rooted at a temporary folder for the test's lifetime.
 struct TempRoot {
     fs::path oldRoot = engine::Resources::Root();
-    fs::path root = fs::temp_directory_path() / ("pq_catalogue_ovf_" + std::to_string(getpid()));
+    testing_support::ScopedTempDir dir{"pq-catalogue-ovf"};
+    const fs::path& root = dir.Path();
     TempRoot() {
         fs::create_directories(root / "questions/model");
         engine::Resources::SetRoot(root);
     }
-    ~TempRoot() {
-        engine::Resources::SetRoot(oldRoot);
-        fs::remove_all(root);
-    }
+    ~TempRoot() { engine::Resources::SetRoot(oldRoot); }
 };
 
 // A number beyond a double is the JSON reader's out_of_range, not its parse_error: it came
@@ -41,7 +38,7 @@ TEST(CatalogueFuzzRegressionTest, NumbersBeyondADoubleFailAsNotJson) {
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        std::ofstream(temp.root / "questions/model/questions.json", std::ios::trunc) << text;
+        temp.dir.Write("questions/model/questions.json", text);
         QuestionsContainer::ResetForTests();
         try {
             QuestionsContainer::GetQuestions();

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +11,7 @@
 #include "model/JsonFileQuestionLoader.h"
 #include "model/QuestionsContainer.h"
 #include "model/ThemeGame.h"
+#include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -35,24 +34,17 @@ protected:
         PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Resources::SetRoot(oldRoot_);
-        if (!tempRoot_.empty()) {
-            fs::remove_all(tempRoot_);
-        }
     }
 
     // Points the resources at a temporary folder whose catalogue holds the given text.
     void UseCatalogue(const std::string& text) {
-        if (tempRoot_.empty()) {
-            tempRoot_ = fs::temp_directory_path() / ("pq_catalogue_" + std::to_string(getpid()));
-            fs::create_directories(tempRoot_ / "questions/model");
-        }
-        std::ofstream(tempRoot_ / "questions/model/questions.json", std::ios::trunc) << text;
-        engine::Resources::SetRoot(tempRoot_);
+        tempRoot_.Write("questions/model/questions.json", text);
+        engine::Resources::SetRoot(tempRoot_.Path());
     }
 
     engine::MemoryPreferenceStore* store_ = nullptr;
     fs::path oldRoot_;
-    fs::path tempRoot_;
+    testing_support::ScopedTempDir tempRoot_{"pq-catalogue"};
 };
 
 TEST_F(QuestionsContainerTest, LoadsTheCatalogueOnceInFileOrder) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "support/EngineHarness.h"
 #include "support/ScopedEnv.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,8 +69,8 @@ TEST(SdlAudioDeviceTest, WithoutASoundDeviceTheGamePlaysOnSilentlyAndSaysSoOnce)
 }
 
 TEST(SdlAudioDeviceTest, TheDiskDriverRecordsWhatPlaysAndTheFileIsCompleteOnClose) {
-    const fs::path file =
-        fs::temp_directory_path() / ("picquiz-audio-" + std::to_string(getpid()) + ".raw");
+    const testing_support::ScopedTempDir dir("picquiz-audio");
+    const fs::path file = dir / "output.raw";
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
@@ -85,7 +85,6 @@ TEST(SdlAudioDeviceTest, TheDiskDriverRecordsWhatPlaysAndTheFileIsCompleteOnClos
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-    fs::remove(file);
     ASSERT_GT(bytes.size(), 10'000u);
     std::size_t nonZero = 0;
     for (char b : bytes) {

@@ -1,6 +1,5 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -104,10 +104,7 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
 // Renders a scene headless and reads the screenshot back.
 class SdlRenderTest : public ::testing::Test {
 protected:
-    SdlRenderTest() : backend_(SdlBackend::Options{true}) {
-        file_ = fs::temp_directory_path() / ("picquiz-render-" + std::to_string(getpid()) + ".png");
-    }
-    ~SdlRenderTest() override { fs::remove(file_); }
+    SdlRenderTest() : backend_(SdlBackend::Options{true}) {}
 
     void Load(engine::Engine::SceneBuilder builder) {
         harness_.Engine().RegisterScene("Test", std::move(builder));
@@ -133,7 +130,8 @@ protected:
 
     testing_support::EngineHarness harness_;
     SdlBackend backend_;
-    fs::path file_;
+    testing_support::ScopedTempDir dir_{"picquiz-render"};
+    const fs::path file_ = dir_ / "shot.png";
 };
 
 engine::GameObject& Box(const std::string& name, engine::Vec3 at, engine::Color color,

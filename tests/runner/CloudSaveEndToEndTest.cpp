@@ -16,9 +16,9 @@
 
 #include "app/StaticContainer.h"
 #include "data/PrefHashedValContainer.h"
-#include "engine/DataDir.h"
 #include "engine/PreferenceStore.h"
-#include "engine/SqlitePreferenceStore.h"
+#include "platform/sqlite/DataDir.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
 #include "runner/ServicesSetup.h"
@@ -31,6 +31,7 @@
 #include "support/EngineHarness.h"
 #include "support/FramesUntil.h"
 #include "support/RedisServer.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ public:
         const CommandLineResult parsed = ParseCommandLine(cloudArgs);
         error_ = parsed.error.empty() ? CheckServiceOptions(parsed.options) : parsed.error;
         engine::Prefs::Install(
-            engine::SqlitePreferenceStore::Open(dataDir / engine::PrefsFileName));
+            platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
         InstallNativeServices(parsed.options, dataDir);
         RegisterScenes(harness.Engine());
         harness.Engine().LoadSceneNow("MainMenu");
@@ -91,15 +92,6 @@ private:
 
 class CloudSaveEndToEndTest : public ::testing::Test {
 protected:
-    CloudSaveEndToEndTest()
-        : dir_(fs::temp_directory_path() /
-               ("picquiz-cloud-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~CloudSaveEndToEndTest() override { fs::remove_all(dir_); }
-
     // Starts the game binary's main again on the data folder and returns what `dump` shows.
     nlohmann::json Restart(const fs::path& dataDir, std::vector<std::string> cloudArgs) {
         const fs::path script = dir_ / "dump.script";
@@ -113,7 +105,7 @@ protected:
         return nlohmann::json::parse(out_.str());
     }
 
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"picquiz-cloud"};
     std::ostringstream out_;
     std::ostringstream err_;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,24 +10,15 @@
 #include "engine/Application.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 class GameMainTest : public ::testing::Test {
 protected:
-    GameMainTest()
-        : dir_(fs::temp_directory_path() /
-               ("picquiz-main-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(dir_);
-    }
-    ~GameMainTest() override { fs::remove_all(dir_); }
-
     std::string WriteScript(const std::string& text) {
-        const fs::path file = dir_ / "script.txt";
-        std::ofstream(file) << text;
-        return file.string();
+        return dir_.Write("script.txt", text).string();
     }
     int Main(const std::vector<std::string>& args) {
         out_.str("");
@@ -36,7 +26,7 @@ protected:
         return GameMain(args, out_, err_);
     }
 
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"picquiz-main"};
     std::ostringstream out_;
     std::ostringstream err_;
 };

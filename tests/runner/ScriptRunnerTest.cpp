@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ScriptHooks.h"
 #include "engine/Time.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
-#include "runner/ScriptHooks.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,15 +36,8 @@ protected:
     ScriptRunnerTest() : backend_(platform::sdl::SdlBackend::Options{true}) {
         RegisterScenes(harness_.Engine());
         harness_.Engine().LoadSceneNow("MainMenu");
-        dir_ = fs::temp_directory_path() /
-               ("picquiz-runner-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
     }
-    ~ScriptRunnerTest() override {
-        ScriptHooks::SetLetterTapper(nullptr);
-        fs::remove_all(dir_);
-    }
+    ~ScriptRunnerTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
     int Run(const std::string& script) {
         out_.str("");
@@ -73,7 +66,7 @@ protected:
     platform::sdl::SdlBackend backend_;
     std::ostringstream out_;
     std::ostringstream err_;
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"picquiz-runner"};
 };
 
 TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "services/FolderCloudBackend.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,16 +26,7 @@ ICloudBackend::Exchange Read() {
 
 class FolderCloudBackendTest : public ::testing::Test {
 protected:
-    FolderCloudBackendTest()
-        : dir_(fs::temp_directory_path() /
-               ("pq-folder-cloud-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~FolderCloudBackendTest() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    testing_support::ScopedTempDir dir_{"pq-folder-cloud"};
 };
 
 TEST_F(FolderCloudBackendTest, KeepsEachKeyInAFileOfItsNameAndReadsItBack) {

@@ -55,16 +55,11 @@ bool Accepts(int port) {
 }
 }  // namespace
 
-RedisServer::RedisServer()
-    : dir_(fs::temp_directory_path() / ("pq-redis-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
-    fs::create_directories(dir_);
-}
+RedisServer::RedisServer() = default;
 
+// The folder goes after the server has stopped: members outlive the destructor's body.
 RedisServer::~RedisServer() {
     Stop();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string RedisServer::Url(int db) const {
@@ -109,7 +104,7 @@ std::string RedisServer::StartOn(int port) {
                                      "--appendonly",
                                      "no",
                                      "--dir",
-                                     dir_.string(),
+                                     dir_.Path().string(),
                                      "--requirepass",
                                      Password,
                                      "--logfile",

@@ -2,8 +2,9 @@
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <string>
+
+#include "support/ScopedTempDir.h"
 
 namespace testing_support {
 
@@ -31,7 +32,7 @@ public:
 private:
     std::string StartOn(int port);
 
-    std::filesystem::path dir_;
+    ScopedTempDir dir_{"pq-redis"};
     pid_t pid_ = -1;
     int port_ = 0;
 };

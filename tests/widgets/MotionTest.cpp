@@ -108,10 +108,10 @@ TEST_F(MovingTest, HandlerMayStartTheNextMove) {
 TEST_F(MovingTest, DisabledMovePausesAndDestroyedOneNeverCompletes) {
     moving.MoveTo({1.0f, 0.0f, 0.0f}, 0.1f, [this] { ++completions; });
     harness.Frames(1);
-    moving.SetEnabled(false);
+    moving.SetComponentEnabled(false);
     harness.Frames(5);
     ExpectNear(tile.Position(), {0.4f, 0.0f, 0.0f});
-    moving.SetEnabled(true);
+    moving.SetComponentEnabled(true);
     harness.Frames(3);
     EXPECT_EQ(completions, 1);
 

@@ -106,7 +106,7 @@ void SdlSceneRenderer::DrawObject(const engine::GameObject& object, const FrameT
         return;
     }
     for (const auto& component : object.Components()) {
-        if (!component->Enabled()) {
+        if (!component->IsComponentEnabled()) {
             continue;
         }
         if (const auto* image = dynamic_cast<const engine::ImageView*>(component.get())) {

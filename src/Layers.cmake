@@ -1,0 +1,37 @@
+# The folders of src/, lowest first, each with the folders its files may include. A folder may
+# name only folders declared above it, so the layers cannot form a cycle. The build reads this
+# file to make one library per folder, pq_<folder> ("/" becomes "_"), linked to the libraries
+# of the folders it names; cmake/CheckLayers.cmake reads it to fail on any include it does not
+# allow. Forward declarations of a higher folder's classes are fine; includes are not.
+#
+# To add a folder: one line here, its name on the lines of the folders that use it, and any
+# outside library in src/CMakeLists.txt. Its tests go in tests/<folder>/.
+
+picquiz_layer(engine)
+picquiz_layer(platform/null   engine)
+picquiz_layer(platform/sdl    engine)
+picquiz_layer(platform/sqlite engine)
+picquiz_layer(data            engine)
+picquiz_layer(model           data engine)
+picquiz_layer(localization    model data engine)
+picquiz_layer(widgets         localization model engine)
+picquiz_layer(services        widgets localization model data engine)
+picquiz_layer(services/redis  services engine)
+picquiz_layer(app             services widgets localization model data engine)
+picquiz_layer(scenes          app services widgets localization model data engine)
+# The runner puts the game together (store, services, ads and dump fields), so it may reach
+# every folder below it.
+picquiz_layer(runner          scenes app services services/redis widgets localization model data
+                              platform/null platform/sdl platform/sqlite engine)
+# OBJECT: the commands register themselves from static objects nothing refers to, which a
+# static library would leave out of the link.
+picquiz_layer(tool OBJECT     localization model data platform/sdl platform/sqlite engine)
+
+# The programs: a main file and the library it runs. It may include what that library may.
+picquiz_program(picquiz      main.cpp      runner)
+picquiz_program(picquiz-tool tool/main.cpp tool)
+
+# Outside headers that only the named folders may include.
+picquiz_outside_headers(SDL2/      platform/sdl)
+picquiz_outside_headers(sqlite3.h  platform/sqlite)
+picquiz_outside_headers(hiredis/   services/redis)

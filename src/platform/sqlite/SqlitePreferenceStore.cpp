@@ -1,0 +1,346 @@
+#include "platform/sqlite/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int SchemaVersion = 1;
+constexpr const char* CreateSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a shared prepared statement ready for its next use, whatever happened.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+    ~ResetOnExit() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+[[noreturn]] void Refuse(const fs::path& file, const std::string& why) {
+    throw std::runtime_error("cannot open preference store '" + file.string() + "': " + why);
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Prepares a statement of the opening checks; a failure here means the file is no database
+// we can read.
+StatementPtr PrepareOrRefuse(sqlite3* db, const fs::path& file, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        Refuse(file, ErrorText(db, rc));
+    }
+    return StatementPtr(statement);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    if (!text) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Reads every row of a check statement as texts, refusing the file on any error.
+std::vector<std::vector<std::string>> Rows(sqlite3* db, const fs::path& file, const char* sql) {
+    const auto statement = PrepareOrRefuse(db, file, sql);
+    std::vector<std::vector<std::string>> rows;
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE) {
+            return rows;
+        }
+        if (rc != SQLITE_ROW) {
+            Refuse(file, ErrorText(db, rc));
+        }
+        std::vector<std::string> row;
+        for (int column = 0; column < sqlite3_column_count(statement.get()); ++column) {
+            row.push_back(ColumnText(statement.get(), column));
+        }
+        rows.push_back(std::move(row));
+    }
+}
+
+void Execute(sqlite3* db, const fs::path& file, const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string why = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        Refuse(file, why);
+    }
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           sqlite3_strnicmp(a.c_str(), b.c_str(), static_cast<int>(a.size())) == 0;
+}
+
+// True when the file holds our one table, exactly as CreateSchema makes it.
+bool HasOurShape(sqlite3* db, const fs::path& file) {
+    // table_info: cid, name, type, notnull, dflt_value, pk
+    const auto columns = Rows(db, file, "PRAGMA main.table_info(prefs)");
+    if (columns.size() != 2) {
+        return false;
+    }
+    const auto matches = [](const std::vector<std::string>& column, const char* name,
+                            const char* type, const char* pk) {
+        return column.size() >= 6 && column[1] == name && EqualsNoCase(column[2], type) &&
+               column[3] == "1" && column[4].empty() && column[5] == pk;
+    };
+    if (!matches(columns[0], "key", "TEXT", "1") || !matches(columns[1], "value", "ANY", "0")) {
+        return false;
+    }
+    // table_list: schema, name, type, ncol, wr, strict
+    const auto tables = Rows(db, file, "PRAGMA main.table_list(prefs)");
+    return tables.size() == 1 && tables[0].size() >= 6 && tables[0][5] == "1";
+}
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file,
+                                                                   Mode mode) {
+    std::error_code ec;
+    const bool exists = fs::exists(file, ec);
+    if (ec) {
+        Refuse(file, ec.message());
+    }
+    if (exists && !fs::is_regular_file(file, ec)) {
+        Refuse(file, "not a regular file");
+    }
+    if (!exists && mode == Mode::ReadOnly) {
+        Refuse(file, "the file does not exist");
+    }
+    if (!exists && file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            Refuse(file, "cannot create its folder: " + ec.message());
+        }
+    }
+
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        Refuse(file, ErrorText(raw, rc));
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 5000);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+    // Nothing is written before the file has proved to be an intact store of ours (or empty).
+    const auto check = Rows(db.get(), file, "PRAGMA main.quick_check(1)");
+    if (check.empty() || check[0].empty() || check[0][0] != "ok") {
+        std::string detail = check.empty() || check[0].empty() ? "no result" : check[0][0];
+        std::replace(detail.begin(), detail.end(), '\n', ' ');
+        Refuse(file, "the database is damaged (" + detail + ")");
+    }
+    const auto objects = Rows(db.get(), file,
+                              "SELECT type, name FROM main.sqlite_schema "
+                              "WHERE substr(name, 1, 7) <> 'sqlite_'");
+    if (objects.empty()) {
+        if (mode == Mode::ReadOnly) {
+            // An empty database is an empty store; a temporary table answers its reads.
+            Execute(db.get(), file,
+                    "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) "
+                    "STRICT");
+        } else {
+            Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
+            Execute(db.get(), file, "PRAGMA synchronous=FULL");
+            const std::string create = std::string("BEGIN IMMEDIATE; ") + CreateSchema +
+                                       "; PRAGMA user_version=" + std::to_string(SchemaVersion) +
+                                       "; COMMIT;";
+            Execute(db.get(), file, create.c_str());
+        }
+    } else {
+        if (objects.size() != 1 || objects[0][0] != "table" || objects[0][1] != "prefs" ||
+            !HasOurShape(db.get(), file)) {
+            Refuse(file, "the database holds tables of something else");
+        }
+        if (mode != Mode::ReadOnly) {
+            Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
+            Execute(db.get(), file, "PRAGMA synchronous=FULL");
+        }
+    }
+
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, db.release()));
+    store->Prepare();
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db)
+    : file_(std::move(file)), db_(db) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close_v2(db_);
+}
+
+void SqlitePreferenceStore::Prepare() {
+    const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+        const int rc =
+            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (rc != SQLITE_OK) {
+            Refuse(file_, ErrorText(db_, rc));
+        }
+    };
+    prepare("SELECT value FROM prefs WHERE key = ?1", &select_);
+    prepare(
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        &upsert_);
+    prepare("DELETE FROM prefs WHERE key = ?1", &delete_);
+}
+
+void SqlitePreferenceStore::Fail(const std::string& what) const {
+    throw std::runtime_error("preference store '" + file_.string() + "': " + what + ": " +
+                             sqlite3_errmsg(db_));
+}
+
+namespace {
+int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+}  // namespace
+
+bool SqlitePreferenceStore::SelectRow(const std::string& key) const {
+    if (BindText(select_, 1, key) != SQLITE_OK) {
+        Fail("cannot read '" + key + "'");
+    }
+    const int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail("cannot read '" + key + "'");
+    }
+    return rc == SQLITE_ROW;
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+    ResetOnExit reset(select_);
+    return SelectRow(key);
+}
+
+std::int32_t SqlitePreferenceStore::GetInt(const std::string& key,
+                                           std::int32_t defaultValue) const {
+    ResetOnExit reset(select_);
+    if (!SelectRow(key)) {
+        return defaultValue;
+    }
+    if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER) {
+        return defaultValue;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+    // Only written through SetInt, but a file edited by hand may hold anything.
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return defaultValue;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key,
+                                             const std::string& defaultValue) const {
+    ResetOnExit reset(select_);
+    if (!SelectRow(key)) {
+        return defaultValue;
+    }
+    if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) {
+        return defaultValue;
+    }
+    return ColumnText(select_, 0);
+}
+
+void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        Fail(what);
+    }
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    ResetOnExit reset(upsert_);
+    if (BindText(upsert_, 1, key) != SQLITE_OK ||
+        sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) {
+        Fail("cannot write '" + key + "'");
+    }
+    RunWrite(upsert_, ("cannot write '" + key + "'").c_str());
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    ResetOnExit reset(upsert_);
+    if (BindText(upsert_, 1, key) != SQLITE_OK || BindText(upsert_, 2, value) != SQLITE_OK) {
+        Fail("cannot write '" + key + "'");
+    }
+    RunWrite(upsert_, ("cannot write '" + key + "'").c_str());
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    ResetOnExit reset(delete_);
+    if (BindText(delete_, 1, key) != SQLITE_OK) {
+        Fail("cannot delete '" + key + "'");
+    }
+    RunWrite(delete_, ("cannot delete '" + key + "'").c_str());
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+    if (batchDepth_ == 0 &&
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail("cannot begin a batch of writes");
+    }
+    ++batchDepth_;
+}
+
+void SqlitePreferenceStore::CommitBatch() {
+    if (batchDepth_ == 0) {
+        return;
+    }
+    if (batchDepth_ == 1 && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Nothing of the batch stays: the file keeps what it held before it.
+        RollbackBatch();
+        Fail("cannot commit a batch of writes");
+    }
+    --batchDepth_;
+}
+
+void SqlitePreferenceStore::RollbackBatch() noexcept {
+    if (batchDepth_ > 0) {
+        batchDepth_ = 0;  // an inner failure undoes the whole batch
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+}  // namespace platform

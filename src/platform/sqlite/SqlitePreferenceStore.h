@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// The preference store kept in one SQLite file.
+//
+// Schema (one table; user_version 1):
+//   CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT
+// A value is stored as an INTEGER or a TEXT; STRICT with ANY keeps the type it was written with,
+// so a key holding the other type reads as the default. Journal mode DELETE keeps the store one
+// file; with synchronous=FULL every write is committed and on disk before it returns.
+class SqlitePreferenceStore final : public engine::PreferenceStore {
+public:
+    enum class Mode {
+        ReadWriteCreate,  // creates the file (and its folders) when absent
+        ReadOnly,         // the file must exist; writes fail
+    };
+
+    // Opens the store, or throws std::runtime_error naming the file when it cannot be opened,
+    // is not a database, is damaged or holds tables of something else. Such a file is never
+    // written to.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file,
+                                                       Mode mode = Mode::ReadWriteCreate);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    bool HasKey(const std::string& key) const override;
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+    void SetInt(const std::string& key, std::int32_t value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    // Every write is already durable; nothing is pending.
+    void Save() override {}
+    // One transaction: the writes of a batch are committed (and synced) together.
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() noexcept override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    SqlitePreferenceStore(std::filesystem::path file, sqlite3* db);
+
+    void Prepare();
+    [[noreturn]] void Fail(const std::string& what) const;
+    // Runs the lookup of `key`; true when a row is there (its value is column 0 of select_).
+    bool SelectRow(const std::string& key) const;
+    // Runs a prepared write to completion and resets it.
+    void RunWrite(sqlite3_stmt* statement, const char* what);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    int batchDepth_ = 0;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace platform

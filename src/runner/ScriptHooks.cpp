@@ -1,1 +1,0 @@
-#include "runner/ScriptHooks.h"

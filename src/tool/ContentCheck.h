@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Checks the game's content the way the game reads it: the catalogue through
+// QuestionsContainer, each locale's text table through TextHelper, the pictures as the raw
+// resources the picture controller loads. Finds the faults that would break or spoil play
+// before a player meets them.
+class ContentCheck {
+public:
+    static constexpr int PictureSide = 512;
+    static constexpr std::size_t MaxPoolLetters = 20;  // the pool shows 20 tiles
+    static constexpr std::size_t MaxWordUnits = 12;    // longer words overflow their row
+
+    struct PictureSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The size of an encoded picture, or none when it does not decode. The caller brings the
+    // decoder, so tests can check the logic without one.
+    using PictureDecoder =
+        std::function<std::optional<PictureSize>(const std::vector<std::uint8_t>& bytes)>;
+
+    struct Fault {
+        std::string subject;  // a question's name, a locale, or "catalogue"
+        std::string message;
+        std::string ToString() const { return subject + ": " + message; }
+        bool operator==(const Fault&) const = default;
+    };
+
+    struct Report {
+        std::size_t questionCount = 0;
+        std::vector<Fault> faults;
+    };
+
+    // Checks the content under the current engine::Resources root. `requiredKeys` are the
+    // keys the code asks for; each locale must hold every one. Loads the catalogue if it is not
+    // loaded yet and leaves the text table holding the last locale checked.
+    static Report Run(const std::vector<std::string>& requiredKeys, const PictureDecoder& decode);
+
+    // A key list: one key per line; blank lines and lines starting with '#' are skipped,
+    // surrounding white space is dropped.
+    static std::vector<std::string> ParseKeyList(std::string_view text);
+
+    // The words of an answer text: split at every word separator, empty pieces kept, as the
+    // game scene splits them.
+    static std::vector<std::string> SplitWords(const std::string& text);
+};

@@ -1,0 +1,52 @@
+#include "tool/ToolCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace {
+std::vector<ToolCommand>& Registry() {
+    static std::vector<ToolCommand> commands;
+    return commands;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: picquiz-tool COMMAND [ARGS...]\n\ncommands:\n");
+    auto commands = ToolCommand::All();
+    std::sort(commands.begin(), commands.end(),
+              [](const ToolCommand& a, const ToolCommand& b) { return a.name < b.name; });
+    for (const auto& command : commands) {
+        std::fprintf(stderr, "  %s %s\n", command.name.c_str(), command.usage.c_str());
+    }
+    return 2;
+}
+}  // namespace
+
+ToolCommand::Registration::Registration(std::string name, std::string usage, Run run) {
+    Registry().push_back(ToolCommand{std::move(name), std::move(usage), std::move(run)});
+}
+
+const std::vector<ToolCommand>& ToolCommand::All() {
+    return Registry();
+}
+
+int ToolCommand::Dispatch(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return Usage();
+    }
+    const std::string& name = args[0];
+    const std::vector<std::string> commandArgs(args.begin() + 1, args.end());
+    for (const auto& command : All()) {
+        if (command.name == name) {
+            try {
+                return command.run(commandArgs);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "picquiz-tool %s: %s\n", name.c_str(), e.what());
+                return 1;
+            }
+        }
+    }
+    std::fprintf(stderr, "picquiz-tool: unknown command '%s'\n", name.c_str());
+    return Usage();
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/ScopedTempDir.h"
+
+namespace fs = std::filesystem;
+using platform::SqlitePreferenceStore;
+
+namespace {
+class SqlitePreferenceStoreTest : public ::testing::Test {
+protected:
+    static std::vector<char> Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // Makes a database file with the given statements through SQLite itself.
+    static void MakeDatabase(const fs::path& file, const char* sql) {
+        fs::create_directories(file.parent_path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    testing_support::ScopedTempDir dir_{"pq-sqlite-prefs"};
+};
+
+TEST_F(SqlitePreferenceStoreTest, WritesSurviveAReopenAndFoldersAreCreated) {
+    const fs::path file = dir_ / "a" / "b" / "prefs.sqlite3";
+    {
+        auto store = SqlitePreferenceStore::Open(file);
+        store->SetInt("money_v", 150);
+        store->SetString("money_h", "0123456789abcdef0123456789abcdef");
+        store->SetInt("min", std::numeric_limits<std::int32_t>::min());
+        store->SetInt("max", std::numeric_limits<std::int32_t>::max());
+        store->SetString("empty", "");
+        store->SetString("locale", "\xd1\x80\xd1\x83");  // UTF-8 text
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        store->SetInt("money_v", 151);  // overwrite
+    }
+    ASSERT_TRUE(fs::is_regular_file(file));
+    // Journal mode DELETE: the store stays one file between writes.
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+
+    auto store = SqlitePreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("money_v", -1), 151);
+    EXPECT_EQ(store->GetString("money_h", ""), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(store->GetInt("min", 0), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store->GetInt("max", 0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_EQ(store->GetString("locale", ""), "\xd1\x80\xd1\x83");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("gone", 7), 7);
+}
+
+TEST_F(SqlitePreferenceStoreTest, KeyOfTheOtherTypeReadsTheDefault) {
+    auto store = SqlitePreferenceStore::Open(dir_ / "prefs.sqlite3");
+    store->SetInt("number", 5);
+    store->SetString("text", "5");
+    EXPECT_EQ(store->GetString("number", "def"), "def");
+    EXPECT_EQ(store->GetInt("text", -3), -3);
+    EXPECT_EQ(store->GetString("text", "def"), "5");
+
+    // A write of the other type replaces the value and its type.
+    store->SetString("number", "now text");
+    EXPECT_EQ(store->GetInt("number", -1), -1);
+    EXPECT_EQ(store->GetString("number", ""), "now text");
+}
+
+TEST_F(SqlitePreferenceStoreTest, KeysAreCaseSensitiveAndTakenLiterally) {
+    auto store = SqlitePreferenceStore::Open(dir_ / "prefs.sqlite3");
+    store->SetInt("money_v", 1);
+    store->SetInt("Money_v", 2);
+    store->SetString("x'; DROP TABLE prefs; --", "quoted");
+    EXPECT_EQ(store->GetInt("money_v", 0), 1);
+    EXPECT_EQ(store->GetInt("Money_v", 0), 2);
+    EXPECT_FALSE(store->HasKey("MONEY_V"));
+    EXPECT_EQ(store->GetString("x'; DROP TABLE prefs; --", ""), "quoted");
+    EXPECT_EQ(store->GetInt("money_v", 0), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotOurStoreAndLeavesThemUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [](const fs::path& f) { Write(f, std::string(4096, '\x5a') + "not sqlite"); }},
+        {"foreign table",
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores(n INT);"); }},
+        {"prefs of another shape",
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE prefs(key TEXT, value TEXT);"); }},
+        {"extra table beside prefs",
+         [](const fs::path& f) {
+             MakeDatabase(f,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) "
+                          "STRICT; CREATE TABLE other(x);");
+         }},
+        {"damaged pages",
+         [](const fs::path& f) {
+             MakeDatabase(f,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) "
+                          "STRICT; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 2000) INSERT INTO prefs SELECT 'key' || i, "
+                          "printf('%.200c', 'v') FROM n;");
+             // Keep the header page, scribble over the b-tree pages behind it.
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096);
+             const std::string junk(8192, '\x7f');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".sqlite3");
+        c.make(file);
+        const auto before = Bytes(file);
+        try {
+            SqlitePreferenceStore::Open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnEmptyFileOpensAsAFreshStore) {
+    const fs::path file = dir_ / "prefs.sqlite3";
+    Write(file, "");
+    auto store = SqlitePreferenceStore::Open(file);
+    EXPECT_FALSE(store->HasKey("money_v"));
+    store->SetInt("money_v", 3);
+    EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("money_v", 0), 3);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ReadOnlyNeedsTheFileAndNeverWrites) {
+    const fs::path file = dir_ / "data" / "prefs.sqlite3";
+    EXPECT_THROW(SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Mode::ReadOnly),
+                 std::runtime_error);
+    EXPECT_FALSE(fs::exists(file.parent_path()));
+
+    SqlitePreferenceStore::Open(file)->SetInt("money_v", 9);
+    const auto before = Bytes(file);
+    auto store = SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Mode::ReadOnly);
+    EXPECT_EQ(store->GetInt("money_v", 0), 9);
+    EXPECT_THROW(store->SetInt("money_v", 10), std::runtime_error);
+    EXPECT_EQ(store->GetInt("money_v", 0), 9);
+    store.reset();
+    EXPECT_EQ(Bytes(file), before);
+}
+}  // namespace
+
+namespace {
+// Both stores keep a batch whole: committed together, or dropped together on an error.
+void WriteBatches(engine::PreferenceStore& store) {
+    {
+        engine::PreferenceStore::Batch outer(store);
+        store.SetInt("a_v", 1);
+        {
+            engine::PreferenceStore::Batch inner(store);
+            store.SetString("a_h", "x");
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    try {
+        engine::PreferenceStore::Batch batch(store);
+        store.SetInt("a_v", 2);
+        store.SetString("b_v", "new");
+        throw std::runtime_error("the hash write failed");
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ExpectFirstBatchOnly(const engine::PreferenceStore& store) {
+    EXPECT_EQ(store.GetInt("a_v", 0), 1);
+    EXPECT_EQ(store.GetString("a_h", ""), "x");
+    EXPECT_FALSE(store.HasKey("b_v"));
+}
+}  // namespace
+
+TEST_F(SqlitePreferenceStoreTest, BatchesCommitWholeOrNotAtAll) {
+    const fs::path file = dir_ / "prefs.sqlite3";
+    WriteBatches(*SqlitePreferenceStore::Open(file));
+    ExpectFirstBatchOnly(*SqlitePreferenceStore::Open(file));
+
+    engine::MemoryPreferenceStore memory;
+    WriteBatches(memory);
+    ExpectFirstBatchOnly(memory);
+}

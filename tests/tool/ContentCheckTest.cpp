@@ -1,0 +1,219 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Resources.h"
+#include "localization/TextHelper.h"
+#include "model/QuestionsContainer.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "support/ScopedTempDir.h"
+#include "tool/ContentCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<ContentCheck::PictureSize> SdlDecode(const std::vector<std::uint8_t>& bytes) {
+    const auto image = platform::sdl::DecodeImage(bytes);
+    if (!image) {
+        return std::nullopt;
+    }
+    return ContentCheck::PictureSize{image->width, image->height};
+}
+
+std::vector<std::string> Lines(const std::vector<ContentCheck::Fault>& faults) {
+    std::vector<std::string> lines;
+    for (const auto& fault : faults) {
+        lines.push_back(fault.ToString());
+    }
+    return lines;
+}
+
+struct FixtureQuestion {
+    std::string name;
+    std::string type;
+    std::string spriteName;
+    std::string words;
+};
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = engine::Resources::Root();
+        QuestionsContainer::ResetForTests();
+        TextHelper::ResetForTests();
+    }
+    void TearDown() override {
+        QuestionsContainer::ResetForTests();
+        TextHelper::ResetForTests();
+        engine::Resources::SetRoot(oldRoot_);
+    }
+
+    void Write(const std::string& path, const std::string& bytes) { dir_.Write(path, bytes); }
+
+    void WriteCatalogue(const std::vector<FixtureQuestion>& questions) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& q : questions) {
+            list.push_back({{"name", q.name},
+                            {"questionType", q.type},
+                            {"spriteName", q.spriteName},
+                            {"words", q.words}});
+        }
+        Write("questions/model/questions.json", nlohmann::json{{"questions", list}}.dump());
+    }
+
+    // A single-colour picture of the given side, as JPEG or PNG bytes under a ".jpg" name.
+    void WritePicture(const std::string& spriteName, int side, bool jpeg) {
+        const fs::path file = root_ / ("questions/images/" + spriteName + ".jpg");
+        fs::create_directories(file.parent_path());
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 120, 40, 255));
+        const int saved =
+            jpeg ? IMG_SaveJPG(surface, file.c_str(), 90) : IMG_SavePNG(surface, file.c_str());
+        SDL_FreeSurface(surface);
+        ASSERT_EQ(saved, 0) << IMG_GetError();
+    }
+
+    ContentCheck::Report Check(const std::vector<std::string>& keys,
+                               const ContentCheck::PictureDecoder& decode = SdlDecode) {
+        engine::Resources::SetRoot(root_);
+        return ContentCheck::Run(keys, decode);
+    }
+
+    fs::path oldRoot_;
+    testing_support::ScopedTempDir dir_{"pq-content"};
+    const fs::path root_ = dir_.Path();
+};
+
+TEST_F(ContentCheckTest, RealContentHasNoFault) {
+    const fs::path resources = PICQUIZ_RESOURCES_DIR;
+    std::ifstream in(resources / "../tools/content/required_keys.txt", std::ios::binary);
+    ASSERT_TRUE(in) << "the key list beside the content scripts";
+    const auto keys =
+        ContentCheck::ParseKeyList(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_NE(std::find(keys.begin(), keys.end(), "alphabet"), keys.end());
+
+    engine::Resources::SetRoot(resources);
+    const auto report = ContentCheck::Run(keys, SdlDecode);
+
+    EXPECT_GT(report.questionCount, 0u);
+    EXPECT_EQ(Lines(report.faults), std::vector<std::string>{});
+}
+
+TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
+    WriteCatalogue({{"Zoo", "Logic", "zoo", "Words_zoo"}, {"Pair", "Face", "pair", "Words_pair"}});
+    WritePicture("zoo", 512, true);  // its "_ok" is missing
+    WritePicture("pair", 256, false);
+    WritePicture("pair_ok", 512, true);
+    Write("questions/images/pair_ok.jpg", "not a picture");
+    // 'Z' is only the never-drawn last character of the English alphabet.
+    Write("languages/en/main.properties",
+          "alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nToast_x=Hi\nWords_zoo=ZOO\nWords_pair=CAT|A\n");
+    // No "Ё" in this alphabet; no Toast_x and no Words_zoo in this locale.
+    Write("languages/ru/main.properties",
+          "alphabet=АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-\nWords_pair=КОТ|ПЁС\n");
+
+    const auto report = Check({"alphabet", "Toast_x"});
+
+    EXPECT_EQ(report.questionCount, 2u);
+    auto lines = Lines(report.faults);
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> expected = {
+        "ru: missing key 'Toast_x' that the game asks for",
+        "Zoo: en: 'ZOO' uses 'Z', not among the alphabet's drawn letters",
+        "Zoo: ru: words key 'Words_zoo' missing",
+        "Zoo: picture 'questions/images/zoo_ok.jpg' missing",
+        "Pair: en: one-letter word 'A' (the pool could never hide it)",
+        "Pair: ru: 'ПЁС' uses 'Ё', not among the alphabet's drawn letters",
+        "Pair: picture 'questions/images/pair.jpg' is 256x256, 512x512 wanted",
+        "Pair: picture 'questions/images/pair_ok.jpg' does not decode",
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ContentCheckTest, AnswerWordsMustFitTheSlotsAndThePool) {
+    struct Case {
+        std::string type;
+        std::string text;
+        std::vector<std::string> faults;  // of the English answer, after "Q: en: "
+    };
+    const std::vector<Case> cases = {
+        {"Logic", "ABCDEFGHIJKL", {}},
+        {"Logic", "AB CD", {}},
+        {"Face", "ABCDEFGHIJ|KLMNOPQRST", {}},
+        {"Logic", "ABCDEFGHIJKLM", {"word 'ABCDEFGHIJKLM' is 13 code units, at most 12"}},
+        {"Face",
+         "ABCDEFGHIJK|LMNOPQRSTUV",
+         {"'ABCDEFGHIJK|LMNOPQRSTUV' has 22 letters, the pool holds 20"}},
+        {"Face", "AB CD", {"'AB CD' has 1 words, 2 expected for Face"}},
+        {"Logic", "AB|CD", {"'AB|CD' has 2 words, 1 expected for Logic"}},
+        {"Face", "AB||CD", {"'AB||CD' has 3 words, 2 expected for Face", "empty word in 'AB||CD'"}},
+        {"Logic", "AB ", {"word 'AB ' has a leading, trailing or double space"}},
+        {"Logic", "A B", {}},
+        {"Logic", "B", {"one-letter word 'B' (the pool could never hide it)"}},
+    };
+    const auto anySize = [](const std::vector<std::uint8_t>&) {
+        return std::optional<ContentCheck::PictureSize>({512, 512});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type + " '" + c.text + "'");
+        QuestionsContainer::ResetForTests();
+        WriteCatalogue({{"Q", c.type, "q", "Words_q"}});
+        Write("questions/images/q.jpg", "x");
+        Write("questions/images/q_ok.jpg", "x");
+        Write("languages/en/main.properties",
+              "alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ-\nWords_q=" + c.text + "\n");
+        Write("languages/ru/main.properties",
+              std::string("alphabet=АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-\nWords_q=") +
+                  (c.type == "Face" ? "КОТ|ПЕС" : "КОТ") + "\n");
+
+        const auto report = Check({"alphabet"}, anySize);
+
+        std::vector<std::string> expected;
+        for (const auto& fault : c.faults) {
+            expected.push_back("Q: en: " + fault);
+        }
+        EXPECT_EQ(Lines(report.faults), expected);
+    }
+}
+
+TEST_F(ContentCheckTest, UnreadableCatalogueAndTableAreFaultsNotCrashes) {
+    Write("questions/model/questions.json",
+          R"({"questions":[{"name":"Q","questionType":"face","spriteName":"q","words":"W"}]})");
+    Write("languages/en/main.properties", "alphabet=AB-\nalphabet=CD-\n");
+    Write("languages/ru/main.properties", "alphabet=АБ-\nbad=\\u00zz\n");
+
+    const auto report = Check({"alphabet"});
+
+    EXPECT_EQ(report.questionCount, 0u);
+    const auto has = [&](const std::string& subject, const std::string& start) {
+        return std::any_of(report.faults.begin(), report.faults.end(), [&](const auto& f) {
+            return f.subject == subject && f.message.starts_with(start);
+        });
+    };
+    EXPECT_TRUE(has("catalogue", "does not load: "))
+        << ::testing::PrintToString(Lines(report.faults));
+    EXPECT_TRUE(has("en", "text table does not load: "));
+    EXPECT_TRUE(has("ru", "text table does not load: "));
+}
+
+TEST(ContentCheckParse, KeyListSkipsBlankAndCommentLinesAndTrims) {
+    EXPECT_EQ(ContentCheck::ParseKeyList("alphabet\r\n\n  # note\n Menu_play \nlast"),
+              (std::vector<std::string>{"alphabet", "Menu_play", "last"}));
+}
+
+TEST(ContentCheckParse, WordsSplitAtTheBarKeepingEmptyPieces) {
+    EXPECT_EQ(ContentCheck::SplitWords("A B|C||"), (std::vector<std::string>{"A B", "C", "", ""}));
+    EXPECT_EQ(ContentCheck::SplitWords(""), (std::vector<std::string>{""}));
+}
+}  // namespace
