@@ -1,11 +1,13 @@
 #include "runner/GameSceneHooks.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "data/PrefHashedValContainer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Ui.h"
 #include "game/AnswerLetter.h"
 #include "game/AnswerLettersController.h"
@@ -17,7 +19,6 @@
 #include "model/MoneyHelper.h"
 #include "model/Question.h"
 #include "model/QuestionType.h"
-#include "runner/ScriptHooks.h"
 
 namespace {
 const char* StateName(AnswerLetter::State state) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "GameSceneFixture.h"
-#include "model/IGame.h"
 #include "game/ThemeGameSceneController.h"
+#include "model/IGame.h"
 #include "widgets/CounterText.h"
 
 namespace {

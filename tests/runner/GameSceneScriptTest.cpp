@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Ui.h"
 #include "runner/GameSceneHooks.h"
-#include "runner/ScriptHooks.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/GameBoard.h"
 #include "scenes/ServiceHolder.h"
