@@ -16,6 +16,16 @@ std::function<void(const std::string&)>& Opener() {
     static std::function<void(const std::string&)> opener;
     return opener;
 }
+
+std::function<bool(const std::string&)>& Capturer() {
+    static std::function<bool(const std::string&)> capturer;
+    return capturer;
+}
+
+std::function<bool(const std::string&)>& ClipboardWriter() {
+    static std::function<bool(const std::string&)> writer;
+    return writer;
+}
 }  // namespace
 
 SystemLanguage LanguageFromCode(std::string_view code) {
@@ -69,6 +79,24 @@ void Application::OpenURL(const std::string& url) {
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     Opener() = std::move(opener);
+}
+
+bool Application::CaptureScreenshot(const std::string& pngFile) {
+    const auto& capturer = Capturer();
+    return capturer && capturer(pngFile);
+}
+
+void Application::SetScreenshotCapturer(std::function<bool(const std::string&)> capturer) {
+    Capturer() = std::move(capturer);
+}
+
+bool Application::SetClipboardText(const std::string& text) {
+    const auto& writer = ClipboardWriter();
+    return writer && writer(text);
+}
+
+void Application::SetClipboardWriter(std::function<bool(const std::string&)> writer) {
+    ClipboardWriter() = std::move(writer);
 }
 
 }  // namespace engine

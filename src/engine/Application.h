@@ -30,7 +30,8 @@ enum class SystemLanguage {
 SystemLanguage LanguageFromCode(std::string_view code);
 
 // Facilities of the running application. The backend installs the operations it can do;
-// by default quitting only sets a flag and opening an address is recorded.
+// by default quitting only sets a flag, opening an address is recorded, and there is neither a
+// screenshot nor a clipboard.
 class Application {
 public:
     static SystemLanguage GetSystemLanguage() { return language_; }
@@ -45,6 +46,14 @@ public:
     static void OpenURL(const std::string& url);
     static const std::string& LastOpenedURL() { return lastUrl_; }
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
+
+    // Draws the screen as it stands now and writes it as a PNG file; false when the platform
+    // cannot (or has no screen).
+    static bool CaptureScreenshot(const std::string& pngFile);
+    static void SetScreenshotCapturer(std::function<bool(const std::string& pngFile)> capturer);
+    // Puts a text on the system clipboard; false when there is none or it refused.
+    static bool SetClipboardText(const std::string& text);
+    static void SetClipboardWriter(std::function<bool(const std::string& text)> writer);
 
 private:
     static inline SystemLanguage language_ = SystemLanguage::English;

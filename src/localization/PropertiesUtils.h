@@ -2,17 +2,14 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "localization/TextTable.h"
 
 namespace engine {
 struct Resource;
 }
-
-// Key to text, both UTF-8. Keys compare by exact, case-sensitive equality.
-using TextTable = std::unordered_map<std::string, std::string>;
 
 // Reader of the properties format of the locale files.
 class PropertiesUtils {

@@ -20,7 +20,7 @@ State& Current() {
 std::string Lookup(const std::string& key) {
     const TextTable& table = Current().textTable;
     const auto it = table.find(key);
-    return it == table.end() ? key : it->second;
+    return it == table.end() ? key : std::string(it->second);
 }
 }  // namespace
 

@@ -13,6 +13,67 @@ bool IsLowSurrogate(char32_t c) {
 
 }  // namespace
 
+char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end) {
+    const std::uint8_t b0 = *p++;
+    if (b0 < 0x80) {
+        return b0;
+    }
+    int need = 0;
+    char32_t c = 0;
+    std::uint8_t lo = 0x80;
+    std::uint8_t hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        c = b0 & 0x1Fu;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        c = b0 & 0x0Fu;
+        if (b0 == 0xE0) {
+            lo = 0xA0;
+        } else if (b0 == 0xED) {
+            hi = 0x9F;  // no surrogates
+        }
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        c = b0 & 0x07u;
+        if (b0 == 0xF0) {
+            lo = 0x90;
+        } else if (b0 == 0xF4) {
+            hi = 0x8F;  // nothing above U+10FFFF
+        }
+    } else {
+        return kReplacement;
+    }
+    for (int i = 0; i < need; ++i) {
+        if (p == end || *p < lo || *p > hi) {
+            return kReplacement;
+        }
+        c = (c << 6) | (*p++ & 0x3Fu);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return c;
+}
+
+void AppendCodePoint(std::string& out, char32_t c) {
+    auto put = [&out](char32_t byte) { out += static_cast<char>(byte); };
+    if (c < 0x80) {
+        put(c);
+        return;
+    }
+    if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+    }
+    put(0x80 | (c & 0x3F));
+}
+
 ByteOrderMark DetectByteOrderMark(std::span<const std::uint8_t> b) {
     const std::size_t n = b.size();
     if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0x00 && b[3] == 0x00) {
@@ -67,56 +128,13 @@ bool Utf16Decoder::NextSlow(char16_t& unit) {
     return true;
 }
 
-// One code point; a maximal ill-formed subpart becomes one U+FFFD and decoding resumes at the
-// first byte that could not belong to it.
 char32_t Utf16Decoder::NextUtf8() {
-    const std::size_t n = bytes_.size();
-    if (pos_ >= n) {
+    if (pos_ >= bytes_.size()) {
         return kNone;
     }
-    const std::uint8_t b0 = bytes_[pos_++];
-    if (b0 < 0x80) {
-        return b0;
-    }
-    int need = 0;
-    char32_t c = 0;
-    std::uint8_t lo = 0x80;
-    std::uint8_t hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        c = b0 & 0x1Fu;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        c = b0 & 0x0Fu;
-        if (b0 == 0xE0) {
-            lo = 0xA0;
-        } else if (b0 == 0xED) {
-            hi = 0x9F;  // no surrogates
-        }
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        c = b0 & 0x07u;
-        if (b0 == 0xF0) {
-            lo = 0x90;
-        } else if (b0 == 0xF4) {
-            hi = 0x8F;  // nothing above U+10FFFF
-        }
-    } else {
-        return kReplacement;
-    }
-    for (int i = 0; i < need; ++i) {
-        if (pos_ >= n) {
-            return kReplacement;
-        }
-        const std::uint8_t b = bytes_[pos_];
-        if (b < lo || b > hi) {
-            return kReplacement;
-        }
-        ++pos_;
-        c = (c << 6) | (b & 0x3Fu);
-        lo = 0x80;
-        hi = 0xBF;
-    }
+    const std::uint8_t* p = bytes_.data() + pos_;
+    const char32_t c = DecodeUtf8(p, bytes_.data() + bytes_.size());
+    pos_ = static_cast<std::size_t>(p - bytes_.data());
     return c;
 }
 

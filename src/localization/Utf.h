@@ -58,6 +58,13 @@ private:
     char16_t pendingLow_ = 0;  // second half of a surrogate pair still to hand out
 };
 
+// One code point of UTF-8 at `p`, which must be before `end`; moves `p` past it. An ill-formed
+// sequence gives U+FFFD and consumes its maximal subpart, so decoding resumes at the first byte
+// that cannot belong to it.
+char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end);
+// Appends the UTF-8 form of `c`, a code point that is not a surrogate.
+void AppendCodePoint(std::string& out, char32_t c);
+
 // Conversions between the UTF-8 used at the edges (tables, views, logs) and the UTF-16 code
 // units that answers and the properties reader work on. Invalid sequences and lone
 // surrogates become U+FFFD.

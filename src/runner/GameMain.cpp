@@ -27,6 +27,7 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
+#include "runner/DialogDumpFields.h"
 #include "runner/GameSceneHooks.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
@@ -34,6 +35,8 @@
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
 #include "services/NativeServices.h"
+#include "services/NativeShare.h"
+#include "services/OverlayShareSheet.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #define PICQUIZ_RESOURCES_DIR "resources"
@@ -74,6 +77,9 @@ struct RunState {
         PrefHashedValContainer::ResetForTests();
         engine::Prefs::Install(nullptr);
         engine::Application::SetUrlOpener(nullptr);
+        engine::Application::SetScreenshotCapturer(nullptr);
+        engine::Application::SetClipboardWriter(nullptr);
+        NativeShare::Install(nullptr);
         HouseAds::SetRunSettings({});
         ScriptHooks::SetLetterTapper(nullptr);
     }
@@ -146,7 +152,19 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
-        platform::sdl::InstallUrlOpener();
+        // A headless run is for tests and automation: it logs addresses instead of opening
+        // a browser.
+        if (!options.headless) {
+            platform::sdl::InstallUrlOpener();
+        }
+        platform::sdl::InstallClipboard();
+        engine::Application::SetScreenshotCapturer(
+            [backend = run.backend.get()](const std::string& pngFile) {
+                backend->Render();
+                return backend->SaveScreenshot(pngFile);
+            });
+        NativeShare::Install(std::make_unique<OverlayShareSheet>(dataDir));
+        RegisterDialogDumpFields();
         const std::string language =
             options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language;
         engine::Application::SetSystemLanguage(engine::LanguageFromCode(language));

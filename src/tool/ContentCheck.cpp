@@ -39,9 +39,9 @@ std::u16string WithoutSpaces(std::u16string_view word) {
     return bare;
 }
 
-const std::string* Find(const TextTable& table, const std::string& key) {
+std::optional<std::string> Find(const TextTable& table, const std::string& key) {
     const auto it = table.find(key);
-    return it == table.end() ? nullptr : &it->second;
+    return it == table.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 // Reads each locale the way a locale switch does. A table that fails to load keeps the
@@ -67,8 +67,8 @@ Tables LoadTables(std::vector<Fault>& faults) {
 // The letters the pool may draw as fillers: all of the alphabet but its last character.
 std::optional<std::set<char16_t>> CheckAlphabet(const std::string& locale, const TextTable& table,
                                                 bool required, std::vector<Fault>& faults) {
-    const std::string* text = Find(table, AlphabetKey);
-    if (text == nullptr) {
+    const std::optional<std::string> text = Find(table, AlphabetKey);
+    if (text == std::nullopt) {
         if (!required) {
             faults.push_back({locale, "no \"alphabet\" text: the pool has no filler letters"});
         }
@@ -95,7 +95,7 @@ std::optional<std::set<char16_t>> CheckAlphabet(const std::string& locale, const
 void CheckTexts(const std::string& locale, const TextTable& table,
                 const std::vector<std::string>& requiredKeys, std::vector<Fault>& faults) {
     for (const auto& key : requiredKeys) {
-        if (Find(table, key) == nullptr) {
+        if (Find(table, key) == std::nullopt) {
             faults.push_back({locale, "missing key '" + key + "' that the game asks for"});
         }
     }
@@ -111,8 +111,8 @@ void CheckTexts(const std::string& locale, const TextTable& table,
             faults.push_back({locale, "'" + key + "' is not a valid format text: " + e.what()});
         }
     }
-    if (const std::string* share = Find(table, "ShareMessage_text");
-        share != nullptr &&
+    if (const std::optional<std::string> share = Find(table, "ShareMessage_text");
+        share != std::nullopt &&
         (share->find("{0}") == std::string::npos || share->find("{1}") == std::string::npos)) {
         faults.push_back({locale, "ShareMessage_text needs both {0} and {1}"});
     }
@@ -129,8 +129,9 @@ void CheckSameKeys(const Tables& tables, const std::unordered_set<std::string>& 
             }
             std::set<std::string> missing;
             for (const auto& entry : otherTable) {
-                if (!table.contains(entry.first) && !reported.contains(entry.first)) {
-                    missing.insert(entry.first);
+                const std::string key(entry.first);
+                if (!table.contains(key) && !reported.contains(key)) {
+                    missing.insert(key);
                 }
             }
             for (const auto& key : missing) {
@@ -163,8 +164,8 @@ void CheckAnswer(const Question& question, const std::string& locale, const Text
     const auto fault = [&](const std::string& message) {
         faults.push_back({question.Name(), locale + ": " + message});
     };
-    const std::string* text = Find(table, question.Words());
-    if (text == nullptr) {
+    const std::optional<std::string> text = Find(table, question.Words());
+    if (text == std::nullopt) {
         fault("words key '" + question.Words() + "' missing");
         return;
     }

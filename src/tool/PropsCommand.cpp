@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/Resources.h"
 #include "localization/PropertiesUtils.h"
+#include "localization/TextTableJson.h"
 #include "tool/ToolCommand.h"
 
 namespace {
@@ -23,7 +24,15 @@ engine::Resource ReadResource(const std::string& file) {
     resource.name = std::filesystem::path(file).stem().string();
     resource.path = file;
     resource.isText = engine::Resources::IsTextFile(file);
-    resource.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::error_code sizeUnknown;
+    const auto size = std::filesystem::file_size(file, sizeUnknown);
+    if (!sizeUnknown) {
+        resource.bytes.reserve(size);
+    }
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        resource.bytes.insert(resource.bytes.end(), chunk.data(), chunk.data() + in.gcount());
+    }
     return resource;
 }
 
@@ -43,8 +52,10 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    const nlohmann::json object(table);  // keys in sorted order
-    std::printf("%s\n", object.dump(2).c_str());
+    // Streamed: a large table is never held a second time as JSON.
+    WriteTextTableJson(
+        table, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
+    std::fputc('\n', stdout);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "RecordingAudioDevice.h"
 #include "app/ButtonSound.h"
 #include "app/MusicPlayer.h"
 #include "app/SoundPlayer.h"
@@ -13,6 +12,7 @@
 #include "engine/Ui.h"
 #include "scenes/ServiceHolder.h"
 #include "support/EngineHarness.h"
+#include "support/RecordingAudioDevice.h"
 
 namespace {
 

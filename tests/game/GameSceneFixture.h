@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/RecordingAudioDevice.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
 #include "engine/Audio.h"
@@ -27,6 +26,7 @@
 #include "model/Question.h"
 #include "model/QuestionsContainer.h"
 #include "support/EngineHarness.h"
+#include "support/RecordingAudioDevice.h"
 #include "widgets/Moving.h"
 
 namespace game_test {

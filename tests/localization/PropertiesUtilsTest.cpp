@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ReferencePropertiesReader.h"
 #include "localization/PropertiesUtils.h"
 #include "localization/Utf.h"
 
@@ -231,6 +233,167 @@ TEST(PropertiesUtilsTest, ArbitraryBytesNeverBreakTheReader) {
             PropertiesUtils::Load(table, bytes);
         } catch (const std::invalid_argument&) {
         }
+    }
+}
+// Plain runs are copied whole and lines of the usual shape skip the line buffer: whatever
+// interrupts a run, at or off an eight-byte boundary, must still take its own rule.
+TEST(PropertiesUtilsTest, WhatInterruptsALongRunTakesItsRule) {
+    const std::string a(13, 'a');
+    const std::string b(9, 'b');
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string nul("\0", 1);
+    const std::vector<std::pair<std::string, Entries>> cases = {
+        {"key=" + a + "\\t" + b + "\\u0041" + a + "\n", {{"key", a + "\t" + b + "A" + a}}},
+        {"key=abcdefg\\nabcdefgh\\\\x", {{"key", "abcdefg\nabcdefgh\\x"}}},
+        {"key=" + a + "\\", {{"key", a + nul}}},
+        {"key=" + a + "\\\xD0\x96" + b, {{"key", a + "\xD0\x96" + b}}},
+        {"key=" + a + "\xFF" + b + "\xC2\xA0" + a, {{"key", a + r + b + "\xC2\xA0" + a}}},
+        {"key=" + a + "\xE2\x82" + "\xF0\x9F\x98" + b, {{"key", a + r + r + b}}},
+        {a + "\\=" + b + " = x", {{a + "=" + b, "x"}}},
+        {a + "#" + b + "!=" + a, {{a + "#" + b + "!", a}}},
+        {"k=" + a + "\\\r\n   " + b + "\r\nz=1", {{"k", a + b}, {"z", "1"}}},
+        {"k=" + a + "\\\n#" + b, {{"k", a + "#" + b}}},
+        // Non-ASCII white space ends a key and is skipped before a text.
+        {"caf\xC3\xA9\xC2\xA0= \xC2\xA0value", {{"caf\xC3\xA9", "value"}}},
+        {"key\xE3\x80\x80\xE2\x80\x8Avalue\xE2\x80\xA9", {{"key", "value\xE2\x80\xA9"}}},
+        {"key \t\f\v: \t\f\vvalue", {{"key", "value"}}},
+        {"key \t\n", {{"key", ""}}},
+        {"key:\\ x", {{"key", " x"}}},
+        // Escaped surrogates pair up only when one follows the other within a key or a text.
+        {"k=\\ud83d\\\n   \\ude00", {{"k", emoji}}},
+        {"\\ud83d=\\ude00", {{r, r}}},
+        {"\\ud83d \\ude00", {{r, r}}},
+        {"k=\\ud83d\\ud83d\\ude00", {{"k", r + emoji}}},
+        {"k=\\ud83d" + emoji, {{"k", r + emoji}}},
+        {"k=\\ude00\\ud83d", {{"k", r + r}}},
+        {"k=\\ud83dx", {{"k", r + "x"}}},
+        {"k=\\ud83d\\n\\ude00", {{"k", r + "\n" + r}}},
+        {"k=\\uD83D\\uDE00\\\\", {{"k", emoji + "\\"}}},
+        {"k=x\\ud83d", {{"k", "x" + r}}},
+        {"k=\\ud83d\\", {{"k", r + nul}}},
+        // Only the first byte-order mark is one; a second is a character of the key.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFk=v", {{"\xEF\xBB\xBFk", "v"}}},
+        {"\xEF\xBB\xBF# c\nk=v", {{"k", "v"}}},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(Read(input), expected) << "input: " << input;
+    }
+}
+
+TEST(PropertiesUtilsTest, ReadsVeryLongLines) {
+    std::string key;
+    std::string keyText;
+    for (int i = 0; i < 20000; ++i) {
+        key += i % 1000 == 0 ? "\\:" : "k\xD0\x96";
+        keyText += i % 1000 == 0 ? ":" : "k\xD0\x96";
+    }
+    std::string text;
+    std::string textText;
+    for (int i = 0; i < 100000; ++i) {
+        text += i % 4096 == 0 ? "\\\n  \\t" : "word \xD0\x96 ";
+        textText += i % 4096 == 0 ? "\t" : "word \xD0\x96 ";
+    }
+    EXPECT_EQ(Read(key + " = " + text + "\r\nnext=1"),
+              (Entries{{keyText, textText}, {"next", "1"}}));
+}
+
+TEST(PropertiesUtilsTest, EveryEntryOfALargeFileIsFoundByItsKey) {
+    std::string file;
+    for (int i = 0; i < 5000; ++i) {
+        file += "key_" + std::to_string(i) + (i % 3 == 0 ? " = " : ":") + "text " +
+                std::to_string(i * 7) + (i % 2 == 0 ? "\r\n" : "\n");
+    }
+    file += "key_17=again\n";
+    TextTable table;
+    EXPECT_THROW(PropertiesUtils::Load(table, file), std::invalid_argument);
+    ASSERT_EQ(table.size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(table.at("key_" + std::to_string(i)), "text " + std::to_string(i * 7));
+    }
+}
+
+// The fast reader against the character-by-character one, on inputs made of the pieces that
+// steer the format, including invalid bytes, byte-order marks and long plain runs.
+TEST(PropertiesUtilsTest, AgreesWithTheCharacterByCharacterReaderOnRandomInput) {
+    const std::vector<std::string> pieces = {"\\",
+                                             "\\u",
+                                             "u",
+                                             "0",
+                                             "4",
+                                             "d8",
+                                             "3d",
+                                             "DE",
+                                             "00",
+                                             "F",
+                                             "g",
+                                             "=",
+                                             ":",
+                                             " ",
+                                             "\t",
+                                             "\f",
+                                             "\v",
+                                             "\n",
+                                             "\r",
+                                             "\r\n",
+                                             "#",
+                                             "!",
+                                             "a",
+                                             "b",
+                                             "n",
+                                             "t",
+                                             "key",
+                                             "k",
+                                             "text of words ",
+                                             "abcdefghijklmnop",
+                                             "\xC3\xA9",
+                                             "\xD0\x96\xD0\xB8",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xC2\xA0",
+                                             "\xC2\x85",
+                                             "\xE2\x80\xA8",
+                                             "\xE3\x80\x80",
+                                             "\xE1\x9A\x80",
+                                             "\xEF\xBF\xBD",
+                                             "\xFF",
+                                             "\xC0",
+                                             "\xE2\x82",
+                                             "\xED\xA0\x80",
+                                             "\xF4\x90",
+                                             "\x80",
+                                             std::string("\0", 1),
+                                             "\xEF\xBB\xBF"};
+    const std::vector<std::string> marks = {"",
+                                            "",
+                                            "\xEF\xBB\xBF",
+                                            "\xFF\xFE",
+                                            "\xFE\xFF",
+                                            std::string("\xFF\xFE\0\0", 4),
+                                            std::string("\0\0\xFE\xFF", 4)};
+    std::mt19937 random(20240611);
+    auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes = marks[pick(marks.size())];
+        const std::size_t count = pick(60);
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes += pieces[pick(pieces.size())];
+        }
+        const ReferenceRead expected = ReadPropertiesByReference(bytes);
+        TextTable table;
+        std::optional<std::string> error;
+        try {
+            PropertiesUtils::Load(table, bytes);
+        } catch (const std::invalid_argument& e) {
+            error = e.what();
+        }
+        const std::vector<std::pair<std::string, std::string>> entries(table.begin(), table.end());
+        ASSERT_EQ(entries, expected.entries) << "input: " << bytes;
+        for (const auto& [key, text] : expected.entries) {
+            ASSERT_EQ(table.at(key), text) << "input: " << bytes;
+        }
+        ASSERT_EQ(error, expected.error) << "input: " << bytes;
     }
 }
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(GameMainTest, HeadlessScriptRunsTheFirstSceneOverAFreshDataFolder) {
               0)
         << err_.str();
     const auto dump = nlohmann::json::parse(out_.str());
-    EXPECT_EQ(dump.at("scene"), "MainMenu");
-    EXPECT_NE(out_.str().find("Clicked 1"), std::string::npos);
+    EXPECT_EQ(dump.at("scene"), "GameScreenTheme") << "Play opened the game";
+    EXPECT_EQ(dump.at("dialogs"), nlohmann::json::array());
     EXPECT_EQ(engine::Application::GetSystemLanguage(), engine::SystemLanguage::Russian);
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
     EXPECT_GT(fs::file_size(dir_ / "shot.png"), 1000u);
@@ -50,7 +50,17 @@ TEST_F(GameMainTest, HeadlessScriptRunsTheFirstSceneOverAFreshDataFolder) {
     ASSERT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", WriteScript("dump\n")}),
               0)
         << err_.str();
-    EXPECT_EQ(out_.str().find("Clicked"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(out_.str()).at("scene"), "MainMenu");
+}
+
+TEST_F(GameMainTest, TheBackKeyInTheMenuEndsTheRunCleanly) {
+    const fs::path data = dir_ / "data";
+    ASSERT_EQ(Main({"--headless", "--data-dir", data.string(), "--script",
+                    WriteScript("frames 1\nback\ndump\n")}),
+              0)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "picquiz: the game quit at script line 2\n");
+    EXPECT_EQ(out_.str(), "") << "nothing runs after the quit";
 }
 
 TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {

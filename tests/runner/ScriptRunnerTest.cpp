@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "runner/DialogDumpFields.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
@@ -30,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The placeholder main menu on a headless SDL backend.
+// The main menu on a headless SDL backend.
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     ScriptRunnerTest() : backend_(platform::sdl::SdlBackend::Options{true}) {
@@ -70,13 +72,13 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
-    ASSERT_EQ(Run("# the menu before and after a click\n"
+    ASSERT_EQ(Run("# the menu before and after two clicks\n"
                   "\n"
                   "frames 2\n"
                   "dump\n"
-                  "tap playButton   # by name\n"
-                  "dump\n"
-                  "tap Canvas/playButton\n"),
+                  "tap achievementsButton   # by name\n"
+                  "tap SceneRoot/Canvas/settingsButton\n"
+                  "dump\n"),
               0)
         << err_.str();
     const auto dumps = Dumps();
@@ -87,19 +89,44 @@ TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
         paths.push_back(object.at("path"));
         EXPECT_FALSE(object.at("name").get<std::string>().empty());
     }
-    // The service holder lives on in the persistent scene, after the menu's objects.
-    EXPECT_EQ(paths, (std::vector<std::string>{"Canvas", "Canvas/picture", "Canvas/title",
-                                               "Canvas/playButton", "Canvas/playButton/label",
-                                               "StaticContainer"}));
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/title"), "Picture Quiz · Угадай картинку");
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/playButton/label"), "Play · Играть");
-    EXPECT_EQ(TextAt(dumps[0], "Canvas/picture"), "<no text>");
-    EXPECT_EQ(TextAt(dumps[1], "Canvas/title"), "Clicked 1 · Нажато 1");
-    int clicks = 0;
-    for (const auto& line : harness_.LogLines()) {
-        clicks += line.rfind("[Placeholder] click", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(clicks, 2) << "the tap by path clicks too";
+    // Hierarchy order: the scene's objects, then the service holder of the persistent scene.
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ(paths[0], "SceneRoot");
+    EXPECT_EQ(paths[1], "SceneRoot/Canvas");
+    EXPECT_EQ(paths.back(), "StaticContainer");
+    EXPECT_LT(std::find(paths.begin(), paths.end(), "SceneRoot/Canvas/playButton"),
+              std::find(paths.begin(), paths.end(), "SceneRoot/Canvas/playButton/label"));
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/playButton/label"), "Play");
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/logo"), "<no text>");
+    EXPECT_EQ(TextAt(dumps[0], "SceneRoot/Canvas/SettingsDialog"), "<no object>");
+    // Both taps clicked: the toast of the one, the dialog of the other.
+    EXPECT_NE(TextAt(dumps[1], "SceneRoot/Canvas/Toast/text"), "<no object>");
+    EXPECT_EQ(TextAt(dumps[1], "SceneRoot/Canvas/SettingsDialog/panel/title"), "Settings");
+}
+
+TEST_F(ScriptRunnerTest, DumpReportsTheOpenDialogsOldestFirstAndTheToast) {
+    RegisterDialogDumpFields();
+    RegisterDialogDumpFields();  // once is enough: no field is written twice
+    ASSERT_EQ(Run("frames 1\n"
+                  "dump\n"
+                  "tap settingsButton\n"
+                  "dump\n"
+                  "back\n"
+                  "tap achievementsButton\n"
+                  "dump\n"
+                  "wait 2.6\n"
+                  "dump\n"),
+              0)
+        << err_.str();
+    const auto dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0].at("dialogs"), json::array());
+    EXPECT_EQ(dumps[0].at("toast"), nullptr);
+    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"OneButtonDialog"}));
+    EXPECT_EQ(dumps[2].at("dialogs"), json::array());
+    EXPECT_EQ(dumps[2].at("toast"), "Coming soon!");
+    EXPECT_EQ(dumps[3].at("toast"), nullptr) << "the toast hid itself";
+    EXPECT_EQ(dumps[3].at("scene"), "MainMenu");
 }
 
 TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
@@ -113,7 +140,7 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
          "picquiz: script line 3: no active object named 'nothingHere'"},
         {"dump\ntap Canvas/missing\n",
          "picquiz: script line 2: no active object at path 'Canvas/missing'"},
-        {"dump\ntap label#1\n", "picquiz: script line 2: no active object 'label#1'"},
+        {"dump\ntap label#9\n", "picquiz: script line 2: no active object 'label#9'"},
         {"dump\nframes -1\n", "picquiz: script line 2: frames needs a count"},
         {"dump\nframes ten\n", "picquiz: script line 2: frames needs a count"},
         {"dump\nwait\n", "picquiz: script line 2: wait needs seconds"},
@@ -171,22 +198,20 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheScene) {
             (static_cast<std::size_t>(p.y) * 540 + static_cast<std::size_t>(p.x)) * 4;
         return std::vector<int>{image->rgba[index], image->rgba[index + 1], image->rgba[index + 2]};
     };
-    // The button's green, left of its label, and the background's blue elsewhere.
+    // The play button's green and the background's violet around it.
     const engine::Rect button = harness_.Find("playButton").WorldRect();
-    const auto green = pixel({button.x + button.width * 0.08f, button.y + button.height / 2});
-    EXPECT_NEAR(green[0], 77, 3);
-    EXPECT_NEAR(green[1], 176, 3);
-    EXPECT_NEAR(green[2], 79, 3);
-    const auto background = pixel({-2.5f, -4.5f});
-    EXPECT_NEAR(background[0], 41, 3);
-    EXPECT_NEAR(background[1], 51, 3);
-    EXPECT_NEAR(background[2], 82, 3);
-    // The title's white letters are there too.
+    const auto green = pixel({button.x + button.width * 0.1f, button.y + button.height / 2});
+    EXPECT_GT(green[1], green[0] + 60);
+    EXPECT_GT(green[1], green[2] + 60);
+    const auto violet = pixel({-2.5f, -2.0f});
+    EXPECT_GT(violet[2], violet[1] + 40);
+    EXPECT_GT(violet[0], violet[1]);
+    // The label's white letters are there too.
     int bright = 0;
-    const engine::Rect title = harness_.Find("title").WorldRect();
-    for (float x = title.x; x < title.x + title.width; x += 0.01f) {
-        const auto p = pixel({x, title.y + title.height / 2});
-        bright += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    const engine::Rect label = harness_.Find("SceneRoot/Canvas/playButton/label").WorldRect();
+    for (float x = label.x; x < label.x + label.width; x += 0.01f) {
+        const auto p = pixel({x, label.y + label.height / 2});
+        bright += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
     }
     EXPECT_GT(bright, 10);
 

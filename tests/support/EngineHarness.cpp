@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dialogs/DialogContainer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -13,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "services/NativeShare.h"
 #include "support/FreshState.h"
 
 namespace testing_support {
@@ -31,6 +33,9 @@ EngineHarness::EngineHarness(float frameStep)
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Application::ClearQuit();
     engine::Application::SetUrlOpener([](const std::string&) {});
+    engine::Application::SetScreenshotCapturer(nullptr);
+    engine::Application::SetClipboardWriter(nullptr);
+    NativeShare::Install(nullptr);
     engine::Audio::Install(nullptr);
     engine::Sprites::ClearCache();
     platform::sdl::InstallImageDecoder();
@@ -44,6 +49,9 @@ EngineHarness::~EngineHarness() {
     engine::Debug::SetSink(nullptr);
     engine::Time::SetUtcNowSource(nullptr);
     engine::Application::SetUrlOpener(nullptr);
+    engine::Application::SetScreenshotCapturer(nullptr);
+    engine::Application::SetClipboardWriter(nullptr);
+    NativeShare::Install(nullptr);
     engine::Prefs::Install(nullptr);
     engine::Audio::Install(nullptr);
     engine::Sprites::ClearCache();
@@ -103,6 +111,24 @@ std::string EngineHarness::TextOf(const std::string& query) const {
         throw std::runtime_error("'" + query + "' has no text view");
     }
     return text->Text();
+}
+
+std::vector<std::string> EngineHarness::DialogStack() const {
+    DialogContainer* container = DialogContainer::Find();
+    return container ? container->ActiveDialogNames() : std::vector<std::string>();
+}
+
+std::optional<std::string> EngineHarness::ToastText() const {
+    DialogContainer* container = DialogContainer::Find();
+    return container ? container->ToastText() : std::nullopt;
+}
+
+DialogContainer& EngineHarness::Dialogs() const {
+    DialogContainer* container = DialogContainer::Find();
+    if (!container) {
+        throw std::runtime_error("the loaded scenes have no dialog container");
+    }
+    return *container;
 }
 
 bool EngineHarness::LogContains(const std::string& fragment) const {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
+
+class DialogContainer;
 
 namespace testing_support {
 
@@ -18,7 +21,7 @@ namespace testing_support {
 class EngineHarness {
 public:
     static constexpr float DefaultStep = 1.0f / 60.0f;
-    // 2026-01-01 00:00:00 UTC in ticks.
+    // 2026-01-04 08:00:00 UTC in ticks.
     static constexpr std::int64_t DefaultNowTicks = 639'031'104'000'000'000;
 
     explicit EngineHarness(float frameStep = DefaultStep);
@@ -50,6 +53,14 @@ public:
     void PressBack();
     std::string TextOf(const std::string& query) const;
     bool IsActive(const std::string& query) const { return TryFind(query) != nullptr; }
+
+    // --- dialogs of the loaded scenes' container
+    // The open dialogs by class name, oldest first; empty when the scenes have no container.
+    std::vector<std::string> DialogStack() const;
+    // The text of the toast on screen, if one is.
+    std::optional<std::string> ToastText() const;
+    // The container; throws when the loaded scenes have none.
+    ::DialogContainer& Dialogs() const;
 
     // --- log
     const std::vector<std::string>& LogLines() const { return *log_; }

@@ -51,4 +51,15 @@ void InstallUrlOpener() {
     });
 }
 
+void InstallClipboard() {
+    engine::Application::SetClipboardWriter([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            engine::Debug::Log(std::string("[Application] SetClipboardText failed : ") +
+                               SDL_GetError());
+            return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace platform::sdl

@@ -14,5 +14,7 @@ std::filesystem::path ProgramDir();
 std::filesystem::path SdlPrefPath(const std::string& app);
 // Opens addresses through SDL_OpenURL (never through a shell).
 void InstallUrlOpener();
+// Writes the application's clipboard texts to SDL's clipboard (the video subsystem must run).
+void InstallClipboard();
 
 }  // namespace platform::sdl
