@@ -4,9 +4,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/CommonScene.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
-#include "engine/Engine.h"
+#include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -38,6 +39,14 @@ std::vector<std::u16string> SplitWords(const std::string& text) {
     }
     words.push_back(Utf8ToUtf16(word));
     return words;
+}
+
+CommonScene& CommonSceneOf(const engine::Component& controller) {
+    auto* common = controller.GetComponent<CommonScene>();
+    if (!common) {
+        throw std::logic_error("[GameSceneController] the scene's root object has no CommonScene");
+    }
+    return *common;
 }
 
 template <class T>
@@ -73,7 +82,7 @@ void GameSceneController::Start() {
         });
     }
     try {
-        _game = std::make_unique<ThemeGame>();
+        _game = std::make_shared<ThemeGame>();
     } catch (const std::exception& e) {
         // Without a catalogue there is nothing to play: back to the menu rather than an empty
         // scene. The loader's message names the file.
@@ -250,12 +259,21 @@ bool GameSceneController::AnswerShown() const {
 }
 
 void GameSceneController::GoBack() {
-    engine::Debug::Log("[GameSceneController] GoBack : Main");
-    engine::Engine::Current().LoadScene("MainMenu");
+    CommonSceneOf(*this).GoBack();
 }
 
 void GameSceneController::OpenGameCompletedDialog() {
-    engine::Debug::Log("[GameSceneController] Next : the game is completed");
+    DialogContainer* dialogs = DialogContainer::Find();
+    if (!dialogs) {
+        throw std::logic_error("[GameSceneController] the scene has no dialog container");
+    }
+    const engine::Handle<CommonScene> common(&CommonSceneOf(*this));
+    dialogs->OpenOneButtonDialog("Dialog_game_completed_title", "Dialog_game_completed_body",
+                                 [common] {
+                                     if (CommonScene* scene = common.Get()) {
+                                         scene->OnBackKey();
+                                     }
+                                 });
 }
 
 void GameSceneController::PlaySound(const std::string& soundName) {

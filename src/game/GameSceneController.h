@@ -72,7 +72,8 @@ protected:
     // The first shown slot without a tile, in slot order; none when the answer is complete.
     AnswerLetter* GetNextAnswerLetter() const;
 
-    std::unique_ptr<IGame> _game;
+    // Shared: a result dialog keeps the game it reports on.
+    std::shared_ptr<IGame> _game;
     const Question* _question = nullptr;  // an element of the game's catalogue
     std::vector<std::u16string> _localizedWords;
     engine::Handle<QuestionImageController> _questionImageController;
@@ -85,7 +86,9 @@ private:
     void OnRandomLetterClicked(engine::GameObject& randomLetterObject);
     void OnLetterLanded();
     bool AnswerShown() const;
+    // The scene's way back (CommonScene, on this object) to the main menu.
     void GoBack();
+    // Its button acts as the back key: with the dialog gone, back to the main menu.
     void OpenGameCompletedDialog();
     static void PlaySound(const std::string& soundName);
 

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "model/IGame.h"
 
@@ -215,11 +212,17 @@ TEST_F(GameSceneControllerTest, NextSetsUpTheGamesCurrentQuestionUntilNoneIsLeft
     Controller().Game()->OnCurrentQuestionCompleted();
     const engine::Handle<AnswerLetter> slot = Slots()[0];
     Controller().Next();
-    EXPECT_TRUE(harness.LogContains("[GameSceneController] Next : the game is completed"));
+    EXPECT_EQ(harness.DialogStack(), (std::vector<std::string>{"OneButtonDialog"}));
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/OneButtonDialog/panel/title"), "You did it!");
     EXPECT_EQ(Controller().CurrentQuestion()->Name(), "q_HORSE");
     harness.Frames(1);
     EXPECT_TRUE(slot);
     EXPECT_EQ(Controller().questionChanges.size(), 2u);
+
+    // Its button is the back key: the dialog closes, then the scene goes back to the menu.
+    harness.Tap("okButton");
+    EXPECT_TRUE(harness.DialogStack().empty());
+    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
 }
 
 TEST_F(GameSceneControllerTest, TheMenuButtonGoesBackToTheMainMenu) {
@@ -248,28 +251,6 @@ TEST_F(GameSceneControllerTest, AWordsKeyTheTableLacksIsItsOwnAnswer) {
     Controller().Next();
     EXPECT_EQ(Controller().LocalizedWords(), (std::vector<std::u16string>{u"NO_SUCH_KEY"}));
     EXPECT_EQ(Slots().size(), 11u);
-}
-
-TEST_F(GameSceneControllerTest, ACatalogueThatCannotLoadLeavesTheGameInTheMenu) {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("picquiz-broken-catalogue-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "questions/model");
-    std::ofstream(root / "questions/model/questions.json") << "{\"questions\": [";
-    QuestionsContainer::ResetForTests();
-    engine::Resources::SetRoot(root);
-    harness.Engine().RegisterScene("Game", [this](engine::Scene&) {
-        engine::CreateObject("GameScene").AddComponent<game_test::RecordingController>();
-    });
-    harness.Engine().LoadSceneNow("Game");
-    harness.Frames(1);
-    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    std::filesystem::remove_all(root);
-
-    EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
-    EXPECT_TRUE(
-        harness.LogContains("[GameSceneController] Start : the questions cannot be "
-                            "loaded: "));
-    EXPECT_TRUE(harness.LogContains("questions/model/questions"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommonScene.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
 #include "engine/Audio.h"
@@ -25,6 +26,8 @@
 #include "model/MoneyHelper.h"
 #include "model/Question.h"
 #include "model/QuestionsContainer.h"
+#include "scenes/DialogTemplates.h"
+#include "scenes/Look.h"
 #include "support/EngineHarness.h"
 #include "support/RecordingAudioDevice.h"
 #include "widgets/Moving.h"
@@ -206,8 +209,9 @@ private:
         sounds.AddComponent<SoundPlayer>().SetAudioClips(std::move(clips));
         sounds.AddComponent<StaticContainer>();
 
-        GameObject& root = CreateObject("GameScene");
+        GameObject& root = CreateObject("SceneRoot");
         root.SetSize(5.625f, 10.0f);
+        root.AddComponent<CommonScene>().SetBackAction(CommonScene::BackAction::Main);
         GameObject& picture = CreateObject("picture", &root);
         auto& sprite = picture.AddComponent<SpriteView>();
         root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
@@ -223,6 +227,7 @@ private:
         controller = &root.AddComponent<C>();
         controller->SetSceneObjects(&menuButton, answers.Find("slot"), line1.Find("tile"),
                                     line2.Find("tile"));
+        BuildDialogContainer(look::Canvas(root));
         if (decorate) {
             decorate(*controller, root);
         }

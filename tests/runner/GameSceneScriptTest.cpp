@@ -10,24 +10,19 @@
 #include "engine/Ui.h"
 #include "runner/GameSceneHooks.h"
 #include "runner/ScriptRunner.h"
-#include "scenes/GameBoard.h"
-#include "scenes/ServiceHolder.h"
+#include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
 
 namespace {
 using nlohmann::json;
 
-// The game screen's board over the real catalogue, played by scripts.
+// The real scenes over the real catalogue, played by scripts from the main menu.
 class GameSceneScriptTest : public ::testing::Test {
 protected:
     GameSceneScriptTest() {
         RegisterGameSceneHooks();
-        harness.Engine().RegisterScene("Board", [](engine::Scene&) {
-            BuildServiceHolder();
-            engine::GameObject& root = engine::CreateObject("GameScreen");
-            root.SetSize(5.625f, 10.0f);
-            BuildGameBoard(root);
-        });
+        RegisterScenes(harness.Engine());
+        harness.Engine().LoadSceneNow("MainMenu");
     }
     ~GameSceneScriptTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
@@ -53,8 +48,7 @@ protected:
 };
 
 TEST_F(GameSceneScriptTest, TypingTheFirstAnswerFillsEverySlotWithItsTile) {
-    harness.Engine().LoadSceneNow("Board");
-    ASSERT_EQ(Run("frames 2\ndump\n"), 0) << err.str();
+    ASSERT_EQ(Run("frames 1\ntap playButton\nframes 1\ndump\n"), 0) << err.str();
     const json start = LastDump();
     EXPECT_EQ(start.at("money"), 200);  // the starting coins
     EXPECT_EQ(start.at("question").at("number"), 1);
@@ -87,17 +81,14 @@ TEST_F(GameSceneScriptTest, TypingTheFirstAnswerFillsEverySlotWithItsTile) {
 }
 
 TEST_F(GameSceneScriptTest, ALetterNoFreeTileCarriesStopsTheScriptAtItsLine) {
-    harness.Engine().LoadSceneNow("Board");
-    EXPECT_EQ(Run("frames 1\n\ntype 7\ndump\n"), 2);
-    EXPECT_EQ(err.str(), "picquiz: script line 3: no free pool tile carries '7'\n");
+    EXPECT_EQ(Run("tap playButton\nframes 1\n\ntype 7\ndump\n"), 2);
+    EXPECT_EQ(err.str(), "picquiz: script line 4: no free pool tile carries '7'\n");
     EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(GameSceneScriptTest, TypingOutsideTheGameSceneSaysSo) {
-    harness.Engine().RegisterScene("Empty", [](engine::Scene&) {});
-    harness.Engine().LoadSceneNow("Empty");
-    EXPECT_EQ(Run("type A\n"), 2);
-    EXPECT_EQ(err.str(), "picquiz: script line 1: type failed: the game scene is not loaded\n");
+    EXPECT_EQ(Run("frames 1\ntype A\n"), 2);
+    EXPECT_EQ(err.str(), "picquiz: script line 2: type failed: the game scene is not loaded\n");
 }
 
 }  // namespace
