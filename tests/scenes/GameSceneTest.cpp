@@ -53,7 +53,8 @@ TEST_F(GameSceneTest, ShowsTheCurrentQuestionWithItsNumberCoinsAndPrices) {
     EXPECT_EQ(harness.TextOf("money"), "75");
     EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/hintBar/randomLetterButton/caption/price"), "30");
     EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/hintBar/firstAndLastButton/caption/price"), "50");
-    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/hintBar/removeRedundantButton/caption/price"), "100");
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/hintBar/removeRedundantButton/caption/price"),
+              "100");
     EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/hintBar/openWordButton/caption/label"), "Open word");
 
     // A Face question: two rows of slots, a round frame, a picture of 512 pixels.
@@ -71,7 +72,8 @@ TEST_F(GameSceneTest, ShowsTheCurrentQuestionWithItsNumberCoinsAndPrices) {
     EXPECT_EQ(Controller().RandomLetters()->Letters().size(), 20u);
 
     // Every slot and tile lies inside the frame, clear of the bars.
-    const engine::Rect hints = harness.Find("SceneRoot/Canvas/hintBar/randomLetterButton").WorldRect();
+    const engine::Rect hints =
+        harness.Find("SceneRoot/Canvas/hintBar/randomLetterButton").WorldRect();
     for (const auto& slot : slots) {
         const engine::Rect r = slot->gameObject().WorldRect();
         EXPECT_GE(r.x, -2.8125f);
@@ -107,8 +109,9 @@ TEST_F(GameSceneTest, ACatalogueThatCannotLoadLeavesTheGameInTheMenuNamingTheFil
     harness.Engine().LoadSceneNow("GameScreenTheme");
     harness.Frames(2);
     EXPECT_EQ(Scene(), "MainMenu");
-    EXPECT_TRUE(harness.LogContains("[GameSceneController] Start : the questions cannot be "
-                                    "loaded: "));
+    EXPECT_TRUE(
+        harness.LogContains("[GameSceneController] Start : the questions cannot be "
+                            "loaded: "));
     EXPECT_TRUE(harness.LogContains("questions/model/questions"));
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
 }
