@@ -39,13 +39,20 @@ void RemoveRoot() {
     fs::remove_all(Root(), ec);
 }
 
-// A picture "decodes" when it has bytes: the check's own logic is under test, not a decoder.
-std::optional<ContentCheck::PictureSize> Decode(const std::vector<std::uint8_t>& bytes) {
+// A picture "decodes" when it has bytes, and fonts and clips always do: the check's own logic
+// is under test, not a decoder.
+std::optional<ContentCheck::PictureSize> Decode(const std::vector<std::uint8_t>& bytes,
+                                                std::string& error) {
     if (bytes.empty()) {
+        error = "empty";
         return std::nullopt;
     }
     return ContentCheck::PictureSize{ContentCheck::PictureSide, ContentCheck::PictureSide};
 }
+
+const ContentCheck::Decoders Decoders{
+    &Decode, [](const std::vector<std::uint8_t>&, std::string_view) { return std::string(); },
+    [](const std::vector<std::uint8_t>&) { return std::string(); }};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     QuestionsContainer::ResetForTests();
-    const auto report = ContentCheck::Run({"alphabet"}, Decode);
+    const auto report = ContentCheck::Run({"alphabet"}, Decoders);
     for (const auto& fault : report.faults) {
         static_cast<void>(fault.ToString());
     }

@@ -35,5 +35,8 @@ picquiz_program(picquiz-tool tool/main.cpp tool)
 
 # Outside headers that only the named folders may include.
 picquiz_outside_headers(SDL2/      platform/sdl)
+picquiz_outside_headers(png.h      platform/sdl)
+picquiz_outside_headers(turbojpeg.h platform/sdl)
+picquiz_outside_headers(ogg/       platform/sdl)
 picquiz_outside_headers(sqlite3.h  platform/sqlite)
 picquiz_outside_headers(hiredis/   services/redis)

@@ -18,6 +18,7 @@ std::int32_t HashedInt::Value() {
 void HashedInt::SetValue(std::int32_t value) {
     _value = value;
     _hash = CalcHash(value);
+    _rejected = false;
 }
 
 std::int32_t HashedInt::GetDefaultVal() const {
@@ -35,7 +36,7 @@ bool HashedInt::IsDefault() const {
 }
 
 bool HashedInt::IsValid() const {
-    return IsDefault() || CalcHash(_value) == _hash;
+    return !_rejected && (IsDefault() || CalcHash(_value) == _hash);
 }
 
 std::string HashedInt::CalcHash(std::int32_t value) const {
@@ -52,7 +53,9 @@ void HashedInt::Check() {
     if (IsValid()) {
         return;
     }
+    OnCheckFailed();
     _value = GetDefaultVal();
     _hash.clear();
+    _rejected = false;
     throw std::runtime_error("Hash value corrupted.");
 }

@@ -23,13 +23,19 @@ public:
     bool IsDefault() const;
     // True when the next read accepts the pair: the value is the default or its hash matches.
     bool IsValid() const;
+    // Fails the pair whatever it holds, for a stored value that was not even an integer: the
+    // next read resets and throws as for a bad hash.
+    void Reject() { _rejected = true; }
 
 protected:
     virtual std::string CalcHash(std::int32_t value) const;
     static std::string CalcHash(std::string_view stringForHash);
     void Check();
+    // Called when a check fails, before the value is reset.
+    virtual void OnCheckFailed() {}
 
     std::int32_t _value;
     std::string _hash;
     std::string _defVal;
+    bool _rejected = false;  // see Reject(); a write or a stored pair taken clears it
 };

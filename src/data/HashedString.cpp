@@ -16,6 +16,7 @@ std::string HashedString::Value() {
 void HashedString::SetValue(std::string value) {
     _hash = CalcHash(value);
     _value = std::move(value);
+    _rejected = false;
 }
 
 bool HashedString::IsDefault() const {
@@ -23,7 +24,7 @@ bool HashedString::IsDefault() const {
 }
 
 bool HashedString::IsValid() const {
-    return IsDefault() || CalcHash(_value) == _hash;
+    return !_rejected && (IsDefault() || CalcHash(_value) == _hash);
 }
 
 std::string HashedString::CalcHash(std::string_view stringForHash) {
@@ -35,8 +36,10 @@ void HashedString::Check() {
         return;
     }
     const std::string message = "Hash value corrupted : '" + _value + " - " + _hash + "'.";
+    OnCheckFailed();
     // Back to the default (empty for every text the registry makes), so later reads pass.
     _value = _defVal;
     _hash.clear();
+    _rejected = false;
     throw std::runtime_error(message);
 }

@@ -19,12 +19,18 @@ public:
     bool IsDefault() const;
     // True when the next read accepts the pair: the text is the default or its hash matches.
     bool IsValid() const;
+    // Fails the pair whatever it holds, for a stored value that was not even a text: the next
+    // read resets and throws as for a bad hash.
+    void Reject() { _rejected = true; }
 
 protected:
     static std::string CalcHash(std::string_view stringForHash);
     void Check();
+    // Called when a check fails, before the text is reset.
+    virtual void OnCheckFailed() {}
 
     std::string _value;
     std::string _hash;
     std::string _defVal;
+    bool _rejected = false;  // see Reject(); a write or a stored pair taken clears it
 };

@@ -5,10 +5,18 @@
 #include "data/HashSalt.h"
 
 PrefHashedInt::PrefHashedInt(std::int32_t value, std::string hash, std::string defVal,
-                             std::string prefName, ValueChangedHandler valueChangedDelegate)
+                             std::string prefName, ValueChangedHandler valueChangedDelegate,
+                             CheckFailedHandler checkFailedDelegate)
     : HashedInt(value, std::move(hash), std::move(defVal)),
       _prefName(std::move(prefName)),
-      _valueChangedDelegate(std::move(valueChangedDelegate)) {}
+      _valueChangedDelegate(std::move(valueChangedDelegate)),
+      _checkFailedDelegate(std::move(checkFailedDelegate)) {}
+
+void PrefHashedInt::OnCheckFailed() {
+    if (_checkFailedDelegate) {
+        _checkFailedDelegate(*this);
+    }
+}
 
 void PrefHashedInt::SetValue(std::int32_t value) {
     HashedInt::SetValue(value);
@@ -20,6 +28,7 @@ void PrefHashedInt::SetValue(std::int32_t value) {
 void PrefHashedInt::TakeStoredPair(std::int32_t value, std::string hash) {
     _value = value;
     _hash = std::move(hash);
+    _rejected = false;
 }
 
 std::string PrefHashedInt::CalcHash(std::int32_t value) const {

@@ -11,9 +11,13 @@ class PrefHashedInt : public HashedInt {
 public:
     // Called with the object after every write of its value; an empty handler is skipped.
     using ValueChangedHandler = std::function<void(PrefHashedInt& prefHashedInt)>;
+    // Called when a read finds the pair failing, before it is reset (the registry logs where
+    // the value came from); an empty handler is skipped.
+    using CheckFailedHandler = std::function<void(const PrefHashedInt& prefHashedInt)>;
 
     PrefHashedInt(std::int32_t value, std::string hash, std::string defVal, std::string prefName,
-                  ValueChangedHandler valueChangedDelegate);
+                  ValueChangedHandler valueChangedDelegate,
+                  CheckFailedHandler checkFailedDelegate = {});
 
     void SetValue(std::int32_t value) override;
     const std::string& PrefName() const { return _prefName; }
@@ -24,8 +28,10 @@ public:
 protected:
     using HashedInt::CalcHash;
     std::string CalcHash(std::int32_t value) const override;
+    void OnCheckFailed() override;
 
 private:
     std::string _prefName;
     ValueChangedHandler _valueChangedDelegate;
+    CheckFailedHandler _checkFailedDelegate;
 };

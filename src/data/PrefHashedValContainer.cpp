@@ -4,7 +4,41 @@
 
 #include "data/HashedJsonWrappersContainer.h"
 #include "data/ProtectedNames.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+
+namespace {
+std::string FromStore() {
+    return "preference store '" + engine::Prefs::Store().Location() + "'";
+}
+
+// The error of a failed check names neither the value nor where it came from: this line does.
+template <class Value>
+auto LogFailedCheck(std::string origin) {
+    return [origin = std::move(origin)](const Value& value) {
+        engine::Debug::Log("[PrefHashedValContainer] Check : '" + value.PrefName() + "' from " +
+                           origin +
+                           ": Hash value corrupted. It reads as its default until it "
+                           "is next written");
+    };
+}
+
+// A value of the wrong kind cannot have been written by the game: it is tampering, as a bad
+// hash is, and is rejected on its first read rather than read silently as the default.
+bool IsMalformed(const engine::PreferenceStore& store, const std::string& key,
+                 engine::PreferenceStore::Kind expected, const char* operation) {
+    const auto kind = store.KindOf(key);
+    if (kind == engine::PreferenceStore::Kind::Absent || kind == expected) {
+        return false;
+    }
+    engine::Debug::Log(
+        std::string("[PrefHashedValContainer] ") + operation + " : '" + key + "' in " +
+        FromStore() + " holds no " +
+        (expected == engine::PreferenceStore::Kind::Int ? "32-bit integer" : "text") +
+        ": treated as tampered");
+    return true;
+}
+}  // namespace
 
 std::map<std::string, std::shared_ptr<PrefHashedInt>>& PrefHashedValContainer::PrefHashedInts() {
     static std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
@@ -35,19 +69,27 @@ std::shared_ptr<PrefHashedString> PrefHashedValContainer::GetString(const std::s
 
 std::shared_ptr<PrefHashedInt> PrefHashedValContainer::LoadInt(const std::string& prefName) {
     const auto& store = engine::Prefs::Store();
+    const std::string valueKey = prefName + ValueSuffix;
     // The pair is not checked here: a bad one fails on its first read.
-    auto loaded = std::make_shared<PrefHashedInt>(store.GetInt(prefName + ValueSuffix, 0),
-                                                  store.GetString(prefName + HashSuffix, ""), "0",
-                                                  prefName, &SaveInt);
+    auto loaded = std::make_shared<PrefHashedInt>(
+        store.GetInt(valueKey, 0), store.GetString(prefName + HashSuffix, ""), "0", prefName,
+        &SaveInt, LogFailedCheck<PrefHashedInt>(FromStore()));
+    if (IsMalformed(store, valueKey, engine::PreferenceStore::Kind::Int, "LoadInt")) {
+        loaded->Reject();
+    }
     PrefHashedInts()[prefName] = loaded;
     return loaded;
 }
 
 std::shared_ptr<PrefHashedString> PrefHashedValContainer::LoadString(const std::string& prefName) {
     const auto& store = engine::Prefs::Store();
-    auto loaded = std::make_shared<PrefHashedString>(store.GetString(prefName + ValueSuffix, ""),
-                                                     store.GetString(prefName + HashSuffix, ""), "",
-                                                     prefName, &SaveString);
+    const std::string valueKey = prefName + ValueSuffix;
+    auto loaded = std::make_shared<PrefHashedString>(
+        store.GetString(valueKey, ""), store.GetString(prefName + HashSuffix, ""), "", prefName,
+        &SaveString, LogFailedCheck<PrefHashedString>(FromStore()));
+    if (IsMalformed(store, valueKey, engine::PreferenceStore::Kind::Text, "LoadString")) {
+        loaded->Reject();
+    }
     PrefHashedStrings()[prefName] = loaded;
     return loaded;
 }
@@ -127,8 +169,9 @@ void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
             it->second->TakeStoredPair(element.value, element.hash);
         } else {
             ints.emplace(element.prefName,
-                         std::make_shared<PrefHashedInt>(element.value, element.hash, "0",
-                                                         element.prefName, &SaveInt));
+                         std::make_shared<PrefHashedInt>(
+                             element.value, element.hash, "0", element.prefName, &SaveInt,
+                             LogFailedCheck<PrefHashedInt>(FromStore())));
         }
     }
     auto& strings = PrefHashedStrings();
@@ -137,8 +180,9 @@ void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
             it->second->TakeStoredPair(element.value, element.hash);
         } else {
             strings.emplace(element.prefName,
-                            std::make_shared<PrefHashedString>(element.value, element.hash, "",
-                                                               element.prefName, &SaveString));
+                            std::make_shared<PrefHashedString>(
+                                element.value, element.hash, "", element.prefName, &SaveString,
+                                LogFailedCheck<PrefHashedString>(FromStore())));
         }
     }
 }

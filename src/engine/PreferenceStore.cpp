@@ -8,6 +8,20 @@ std::unique_ptr<PreferenceStore>& Installed() {
 }
 }  // namespace
 
+PreferenceStore::Kind PreferenceStore::KindOf(const std::string& key) const {
+    if (!HasKey(key)) {
+        return Kind::Absent;
+    }
+    // A value of the other kind reads as the default, so two different defaults tell.
+    if (GetInt(key, 0) == GetInt(key, 1)) {
+        return Kind::Int;
+    }
+    if (GetString(key, "0") == GetString(key, "1")) {
+        return Kind::Text;
+    }
+    return Kind::Other;
+}
+
 std::int32_t MemoryPreferenceStore::GetInt(const std::string& key,
                                            std::int32_t defaultValue) const {
     const auto it = values_.find(key);

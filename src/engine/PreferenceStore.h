@@ -26,6 +26,13 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void Save() = 0;
 
+    // What a key holds. A file edited by hand may hold anything; a reader that must tell a
+    // missing value from one of the wrong kind (a protected value) asks this.
+    enum class Kind { Absent, Int, Text, Other };
+    virtual Kind KindOf(const std::string& key) const;
+    // Where the values live, for messages: the file, or "memory".
+    virtual std::string Location() const { return "memory"; }
+
     // A group of writes that reaches the store whole or not at all (a value and its hash).
     // Batches nest; only the outermost one commits. Leaving the scope without Commit(), as an
     // error does, drops every write of the batch.

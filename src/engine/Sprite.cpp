@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -40,16 +41,28 @@ bool Sprites::HasDecoder() {
     return static_cast<bool>(TheDecoder());
 }
 
-SpritePtr Sprites::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
+namespace {
+// None when the bytes do not decode; logs why, naming `source`.
+SpritePtr DecodeOrLog(const std::vector<std::uint8_t>& bytes, std::string name,
+                      const std::string& source) {
     auto& decoder = TheDecoder();
     if (!decoder) {
         return nullptr;
     }
-    auto image = decoder(bytes);
+    std::string error;
+    auto image = decoder(bytes, error);
     if (!image || image->width <= 0 || image->height <= 0) {
+        Debug::Log("[Sprites] cannot decode " + source + ": " +
+                   (error.empty() ? "no picture" : error));
         return nullptr;
     }
     return std::make_shared<Sprite>(std::move(name), std::make_shared<Image>(std::move(*image)));
+}
+}  // namespace
+
+SpritePtr Sprites::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
+    const std::string source = "'" + name + "'";
+    return DecodeOrLog(bytes, std::move(name), source);
 }
 
 SpritePtr Sprites::Load(std::string_view path) {
@@ -57,15 +70,17 @@ SpritePtr Sprites::Load(std::string_view path) {
     if (const auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
-    SpritePtr sprite;
-    if (auto bytes = Resources::LoadBytes(path)) {
-        const auto slash = path.rfind('/');
-        sprite = Decode(
-            *bytes, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    const auto file = Resources::Find(path);
+    auto bytes = file ? Resources::LoadBytes(path) : std::nullopt;
+    if (!bytes) {
+        return nullptr;  // missing: a later call looks again
     }
-    if (sprite) {
-        cache.emplace(std::string(path), sprite);
-    }
+    const auto slash = path.rfind('/');
+    SpritePtr sprite = DecodeOrLog(
+        *bytes, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)),
+        "'" + std::string(path) + "' (" + file->string() + ")");
+    // A broken picture is remembered as broken: it is decoded and logged once.
+    cache.emplace(std::string(path), sprite);
     return sprite;
 }
 

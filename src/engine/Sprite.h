@@ -12,6 +12,10 @@ namespace engine {
 
 // Decoded pixels, 8-bit RGBA, rows top to bottom.
 struct Image {
+    // The largest side a decoder accepts. The art is at most 540x960 and a phone's GPU takes
+    // textures up to 4096 on a side; larger pictures would cost 64 MiB and more each.
+    static constexpr int MaxSide = 4096;
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -44,13 +48,16 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder.
 class Sprites {
 public:
-    using Decoder = std::function<std::optional<Image>(const std::vector<std::uint8_t>& bytes)>;
+    // None when the bytes do not decode, with the reason in `error`.
+    using Decoder = std::function<std::optional<Image>(const std::vector<std::uint8_t>& bytes,
+                                                       std::string& error)>;
 
     static void SetDecoder(Decoder decoder);
     static bool HasDecoder();
-    // None when the bytes do not decode (or no decoder is installed).
+    // None when the bytes do not decode (logged with the name) or no decoder is installed.
     static SpritePtr Decode(const std::vector<std::uint8_t>& bytes, std::string name);
     // A resource picture ("ui/button"), decoded once and shared; none when missing or broken.
+    // A broken one is logged once, with its file and the decoder's reason.
     static SpritePtr Load(std::string_view path);
     // A plain rectangle of one colour, for tests and placeholders.
     static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 
 #include "data/PrefHashedValContainer.h"
@@ -19,6 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
+#include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -85,6 +87,22 @@ struct RunState {
     }
 };
 
+// The resources folder, once it has proved to hold the catalogue: without it there is no game,
+// and falling back on placeholders would hide a wrong --resources.
+void UseResources(const fs::path& root) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        throw std::runtime_error("no resources folder '" + root.string() + "'");
+    }
+    engine::Resources::SetRoot(root);
+    try {
+        QuestionsContainer::QuestionLoader().LoadQuestions();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the resources folder '" + root.string() +
+                                 "' has no usable catalogue: " + e.what());
+    }
+}
+
 void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -110,7 +128,8 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const CommandLine& options = parsed.options;
     if (options.help) {
         out << UsageText();
-        return 0;
+        out.flush();
+        return out ? 0 : 1;
     }
     // A cloud that is named wrongly stops the game before anything starts.
     if (const std::string error = CheckServiceOptions(options); !error.empty()) {
@@ -119,7 +138,14 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     std::ifstream script;
     if (!options.script.empty()) {
-        script.open(options.script);
+        // A folder opens as an empty file, and a device such as /dev/zero never ends.
+        std::error_code ec;
+        const auto type = fs::status(options.script, ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+            err << "picquiz: the script '" << options.script << "' is not a regular file\n";
+            return 2;
+        }
+        script.open(options.script, std::ios::binary);
         if (!script) {
             err << "picquiz: cannot read the script '" << options.script << "'\n";
             return 2;
@@ -129,7 +155,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     RunState run;
     try {
         engine::Application::ClearQuit();
-        engine::Resources::SetRoot(ResourcesRoot(options));
+        UseResources(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
         if (options.seed) {
             engine::Random::Seed(*options.seed);

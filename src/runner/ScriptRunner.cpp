@@ -1,11 +1,15 @@
 #include "runner/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -16,6 +20,76 @@
 
 namespace {
 constexpr long MaxFrames = 10'000'000;
+constexpr int BadLine = 2;
+constexpr int OutputFailed = 1;
+// Enough to recognise what was meant; a whole 8 KiB line is no help on a terminal.
+constexpr std::size_t MaxQuotedBytes = 64;
+constexpr std::size_t MaxMessageBytes = 512;
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// Script text as a message shows it: control bytes (C0, DEL and C1) escaped, since an ESC or a
+// BEL would drive the terminal, and cut after `maxBytes` at a character boundary.
+std::string Printable(std::string_view text, std::size_t maxBytes) {
+    std::size_t cut = text.size();
+    if (cut > maxBytes) {
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+    }
+    std::string printable;
+    for (std::size_t i = 0; i < cut; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < cut &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            printable += escaped;
+        } else {
+            printable.push_back(static_cast<char>(c));
+        }
+    }
+    if (cut < text.size()) {
+        printable += "...";
+    }
+    return printable;
+}
+
+std::string Quote(std::string_view text) {
+    return "'" + Printable(text, MaxQuotedBytes) + "'";
+}
+
+// One line of the script without its line break; false at the end. A line longer than
+// MaxLineBytes is not read on: `tooLong` says so.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    char c = 0;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() == ScriptRunner::MaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(c);
+    }
+    return any;
+}
+
+// from_chars reports 1e-400 as out of range, as it does 1e400; a time too small for a double
+// is no time at all, not beyond the limit.
+bool Underflows(const std::string& number) {
+    errno = 0;
+    const double value = std::strtod(number.c_str(), nullptr);
+    return errno == ERANGE && std::fabs(value) < 1.0;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -79,8 +153,18 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend* backend, flo
 int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
     long number = 0;
-    while (!quit_ && std::getline(script, line)) {
+    bool tooLong = false;
+    while (!quit_ && ReadLine(script, line, tooLong)) {
         ++number;
+        if (tooLong) {
+            err << "picquiz: script line " << number << ": longer than " << MaxLineBytes
+                << " bytes\n";
+            err.flush();
+            return BadLine;
+        }
+        if (number == 1 && line.starts_with(Utf8Bom)) {
+            line.erase(0, Utf8Bom.size());
+        }
         const std::string content = Trim(StripComment(line));
         if (content.empty()) {
             continue;
@@ -92,16 +176,17 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
         const std::string command = content.substr(0, split);
         const std::string argument = Trim(content.substr(split));
         std::string error;
-        bool ok = false;
+        int status = BadLine;
         try {
-            ok = Execute(command, argument, out, error);
+            status = Execute(command, argument, out, error);
         } catch (const std::exception& e) {
-            error = command + " failed: " + e.what();
+            error = Printable(command, MaxQuotedBytes) + " failed: " + e.what();
         }
-        if (!ok) {
-            err << "picquiz: script line " << number << ": " << error << '\n';
+        if (status != 0) {
+            err << "picquiz: script line " << number << ": " << Printable(error, MaxMessageBytes)
+                << '\n';
             err.flush();
-            return 2;
+            return status;
         }
         if (!quit_ && engine::Application::QuitRequested()) {
             err << "picquiz: the game quit at script line " << number << '\n';
@@ -111,21 +196,15 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
     return 0;
 }
 
-bool ScriptRunner::Execute(const std::string& command, const std::string& argument,
-                           std::ostream& out, std::string& error) {
-    auto noArgument = [&] {
-        if (!argument.empty()) {
-            error = command + " takes no argument";
-            return false;
-        }
-        return true;
+int ScriptRunner::Execute(const std::string& command, const std::string& argument,
+                          std::ostream& out, std::string& error) {
+    auto bad = [&](const std::string& why) {
+        error = why;
+        return BadLine;
     };
+    auto noArgument = [&] { return argument.empty() ? 0 : bad(command + " takes no argument"); };
     auto needArgument = [&](const char* what) {
-        if (argument.empty()) {
-            error = command + " needs " + what;
-            return false;
-        }
-        return true;
+        return argument.empty() ? bad(command + " needs " + what) : 0;
     };
     if (command == "frames") {
         long count = -1;
@@ -133,76 +212,87 @@ bool ScriptRunner::Execute(const std::string& command, const std::string& argume
             std::from_chars(argument.data(), argument.data() + argument.size(), count);
         if (argument.empty() || ec != std::errc() || end != argument.data() + argument.size() ||
             count < 0 || count > MaxFrames) {
-            error = "frames needs a count from 0 to " + std::to_string(MaxFrames) + ", not '" +
-                    argument + "'";
-            return false;
+            return bad("frames needs a count from 0 to " + std::to_string(MaxFrames) + ", not " +
+                       Quote(argument));
         }
         Frames(count);
-        return true;
+        return 0;
     }
     if (command == "wait") {
         double seconds = -1.0;
-        const auto [end, ec] =
+        auto [end, ec] =
             std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
+        const bool whole = end == argument.data() + argument.size();
+        if (ec == std::errc::result_out_of_range && whole && Underflows(argument)) {
+            seconds = 0.0;
+            ec = std::errc();
+        }
         const double limit = static_cast<double>(MaxFrames) * static_cast<double>(step_);
-        if (argument.empty() || ec != std::errc() || end != argument.data() + argument.size() ||
-            !std::isfinite(seconds) || seconds < 0.0 || seconds > limit) {
-            error = "wait needs seconds from 0 to " + std::to_string(static_cast<long>(limit)) +
-                    ", not '" + argument + "'";
-            return false;
+        if (argument.empty() || ec != std::errc() || !whole || !std::isfinite(seconds) ||
+            seconds < 0.0 || seconds > limit) {
+            return bad("wait needs seconds from 0 to " + std::to_string(static_cast<long>(limit)) +
+                       ", not " + Quote(argument));
         }
         Wait(seconds);
-        return true;
+        return 0;
     }
     if (command == "tap") {
-        return needArgument("an object path") && Tap(argument, error);
+        if (const int status = needArgument("an object path")) {
+            return status;
+        }
+        return Tap(argument, error) ? 0 : BadLine;
     }
     if (command == "type") {
-        return needArgument("letters") && Type(argument, error);
+        if (const int status = needArgument("letters")) {
+            return status;
+        }
+        return Type(argument, error) ? 0 : BadLine;
     }
     if (command == "back") {
-        if (!noArgument()) {
-            return false;
+        if (const int status = noArgument()) {
+            return status;
         }
         engine::Input::PressKey(engine::Key::Escape);
         engine::Input::ReleaseKey(engine::Key::Escape);
         Frames(1);
-        return true;
+        return 0;
     }
     if (command == "dump") {
-        if (!noArgument()) {
-            return false;
+        if (const int status = noArgument()) {
+            return status;
         }
         // Texts that are not UTF-8 must not break the line: they print with replacement marks.
         out << DumpState(engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << '\n';
         out.flush();
-        return true;
+        if (!out) {
+            error = "cannot write the dump";
+            return OutputFailed;
+        }
+        return 0;
     }
     if (command == "screenshot") {
-        if (!needArgument("a file name")) {
-            return false;
+        if (const int status = needArgument("a file name")) {
+            return status;
         }
         if (!backend_) {
-            error = "screenshot needs a renderer";
-            return false;
+            return bad("screenshot needs a renderer");
         }
         backend_->Render();
         if (!backend_->SaveScreenshot(argument)) {
-            error = "cannot write the screenshot '" + argument + "'";
-            return false;
+            error = "cannot write the screenshot " + Quote(argument);
+            return OutputFailed;
         }
-        return true;
+        return 0;
     }
     if (command == "quit") {
-        if (!noArgument()) {
-            return false;
+        if (const int status = noArgument()) {
+            return status;
         }
         quit_ = true;
-        return true;
+        return 0;
     }
-    error = "unknown command '" + command + "'";
-    return false;
+    return bad("unknown command " + Quote(command));
 }
 
 void ScriptRunner::Frames(long count) {
@@ -248,7 +338,7 @@ bool ScriptRunner::Type(const std::string& letters, std::string& error) {
             return false;
         }
         if (!tapper(letter)) {
-            error = "no free pool tile carries '" + letter + "'";
+            error = "no free pool tile carries " + Quote(letter);
             return false;
         }
         Wait(static_cast<double>(LetterFlightSeconds));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -9,13 +10,20 @@
 // Plays a command script over a started engine, one command a line:
 //   frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | quit
 // Blank lines are skipped; '#' at the start of a line or after a blank starts a comment (so
-// NAME#K stays an object path). `dump` writes one JSON line to `out`. A bad line stops the
-// script with "picquiz: script line N: <what>" on `err` and status 2; otherwise the status is 0.
+// NAME#K stays an object path); a UTF-8 byte-order mark before the first line is skipped.
+// `dump` writes one JSON line to `out`. A bad line stops the script with
+// "picquiz: script line N: <what>" on `err` and status 2; an output that cannot be written
+// (a dump, a screenshot) stops it the same way with status 1; otherwise the status is 0.
+// Script text quoted in a message has its control bytes escaped and is cut short.
 class ScriptRunner {
 public:
     static constexpr float FixedStep = 1.0f / 60.0f;
     // How long a letter's flight from the pool to its slot may take.
     static constexpr float LetterFlightSeconds = 0.2f;
+    // The longest line a script may have. The longest real one is a screenshot with its path,
+    // and a path is at most PATH_MAX (4096) bytes; twice that leaves room for the command and
+    // a comment, and bounds what a stray binary file can make the runner hold.
+    static constexpr std::size_t MaxLineBytes = 8192;
 
     // `backend` draws screenshots and polls events; none: frames only, no screenshots.
     ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step = FixedStep);
@@ -23,9 +31,9 @@ public:
     int Run(std::istream& script, std::ostream& out, std::ostream& err);
 
 private:
-    // Runs one command; on failure returns false and says why in `error`.
-    bool Execute(const std::string& command, const std::string& argument, std::ostream& out,
-                 std::string& error);
+    // Runs one command: 0, or the status it fails with (see above), saying why in `error`.
+    int Execute(const std::string& command, const std::string& argument, std::ostream& out,
+                std::string& error);
     void Frames(long count);
     void Wait(double seconds);
     bool Tap(const std::string& path, std::string& error);

@@ -8,6 +8,7 @@
 #include "app/StaticContainer.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "model/AudioClipNames.h"
 #include "services/AdsHelper.h"
 #include "services/AdsSettings.h"
 #include "services/HouseAds.h"
@@ -31,10 +32,9 @@ std::vector<engine::AudioClipPtr> LoadClips(const std::vector<std::string>& name
 
 engine::GameObject& BuildServiceHolder() {
     engine::GameObject& holder = engine::CreateObject("StaticContainer");
-    holder.AddComponent<MusicPlayer>().SetAudioClips(LoadClips({"music_game"}));
+    holder.AddComponent<MusicPlayer>().SetAudioClips(LoadClips({AudioClipNames::Music}));
     holder.AddComponent<SoundPlayer>().SetAudioClips(
-        LoadClips({"sound_click", "sound_dialog", "sound_put", "sound_clean", "sound_correctly",
-                   "sound_draw", "sound_game_over"}));
+        LoadClips({AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end()}));
     holder.AddComponent<HouseAds>();
     auto& ads = holder.AddComponent<AdsHelper>();
     const AdsSettings& account = AdsSettings::OfBuild();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "platform/sdl/SdlContentCheck.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "tool/ContentCheck.h"
 #include "tool/ToolCommand.h"
@@ -22,8 +23,9 @@ int PrintUsage() {
     return 2;
 }
 
-std::optional<ContentCheck::PictureSize> Decode(const std::vector<std::uint8_t>& bytes) {
-    const auto image = platform::sdl::DecodeImage(bytes);
+std::optional<ContentCheck::PictureSize> DecodePicture(const std::vector<std::uint8_t>& bytes,
+                                                       std::string& error) {
+    const auto image = platform::sdl::DecodeImage(bytes, &error);
     if (!image) {
         return std::nullopt;
     }
@@ -61,7 +63,9 @@ int Run(const std::vector<std::string>& args) {
     const std::string keyText(std::istreambuf_iterator<char>(in), {});
 
     engine::Resources::SetRoot(resources);
-    const auto report = ContentCheck::Run(ContentCheck::ParseKeyList(keyText), &Decode);
+    const auto report =
+        ContentCheck::Run(ContentCheck::ParseKeyList(keyText),
+                          {&DecodePicture, &platform::sdl::CheckFont, &platform::sdl::CheckClip});
     for (const auto& fault : report.faults) {
         std::printf("%s\n", fault.ToString().c_str());
     }
@@ -72,6 +76,8 @@ int Run(const std::vector<std::string>& args) {
 
 const ToolCommand::Registration registration(
     "check-content",
-    std::string(Usage) + "  check the catalogue, text tables and pictures as the game reads them",
+    std::string(Usage) +
+        "  check the catalogue and text tables as the game reads them, and that every picture, "
+        "font and clip decodes whole",
     Run);
 }  // namespace

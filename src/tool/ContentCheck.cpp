@@ -12,6 +12,7 @@
 #include "localization/TextFormat.h"
 #include "localization/TextHelper.h"
 #include "localization/Utf.h"
+#include "model/AudioClipNames.h"
 #include "model/Constants.h"
 #include "model/QuestionsContainer.h"
 
@@ -21,6 +22,9 @@ using Tables = std::map<std::string, TextTable>;
 
 constexpr const char* AlphabetKey = "alphabet";
 constexpr const char* ImagesFolder = "questions/images/";
+constexpr const char* UiFolder = "ui";
+constexpr const char* FontsFolder = "fonts";
+constexpr const char* AudioFolder = "audio";
 
 // The white space of the properties reader: a space in the alphabet would become a tile.
 bool IsWhiteSpace(char16_t c) {
@@ -217,16 +221,17 @@ void CheckAnswer(const Question& question, const std::string& locale, const Text
 }
 
 void CheckPicture(const Question& question, const std::string& spriteName,
-                  const ContentCheck::PictureDecoder& decode, std::vector<Fault>& faults) {
+                  const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
     const std::string path = ImagesFolder + spriteName + ".jpg";
     const auto bytes = engine::Resources::LoadBytes(path);
     if (!bytes) {
         faults.push_back({question.Name(), "picture '" + path + "' missing"});
         return;
     }
-    const auto size = decode(*bytes);
+    std::string error;
+    const auto size = decoders.picture(*bytes, error);
     if (!size) {
-        faults.push_back({question.Name(), "picture '" + path + "' does not decode"});
+        faults.push_back({question.Name(), "picture '" + path + "' does not decode: " + error});
         return;
     }
     if (size->width != ContentCheck::PictureSide || size->height != ContentCheck::PictureSide) {
@@ -236,10 +241,61 @@ void CheckPicture(const Question& question, const std::string& spriteName,
                               std::to_string(size->height) + ", " + side + "x" + side + " wanted"});
     }
 }
+// Every picture of a folder decodes whole, but those in `checked`, which were checked already.
+void CheckPictures(const std::string& folder, const std::set<std::string>& checked,
+                   const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
+    for (const auto& resource : engine::Resources::LoadAll(folder)) {
+        std::string error;
+        if (!resource.isText && !checked.contains(resource.path) &&
+            !decoders.picture(resource.bytes, error)) {
+            faults.push_back({resource.path, "picture does not decode: " + error});
+        }
+    }
+}
+
+// Every font draws every text of both locales.
+void CheckFonts(const Tables& tables, const ContentCheck::Decoders& decoders,
+                std::vector<Fault>& faults) {
+    std::string texts;
+    for (const auto& [locale, table] : tables) {
+        for (const auto& [key, text] : table) {
+            texts += text;
+        }
+    }
+    bool any = false;
+    for (const auto& resource : engine::Resources::LoadAll(FontsFolder)) {
+        if (resource.isText) {
+            continue;  // its licence
+        }
+        any = true;
+        if (const std::string fault = decoders.font(resource.bytes, texts); !fault.empty()) {
+            faults.push_back({resource.path, "font: " + fault});
+        }
+    }
+    if (!any) {
+        faults.push_back({FontsFolder, "no font: the texts fall back on the system's"});
+    }
+}
+
+void CheckClips(const ContentCheck::Decoders& decoders, std::vector<Fault>& faults) {
+    const std::string folder = std::string(AudioFolder) + "/";
+    std::vector<std::string> played(AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end());
+    played.insert(played.begin(), AudioClipNames::Music);
+    for (const auto& name : played) {
+        if (!engine::Resources::Find(folder + name)) {
+            faults.push_back({folder + name, "clip missing: the game plays it by name"});
+        }
+    }
+    for (const auto& resource : engine::Resources::LoadAll(AudioFolder)) {
+        if (const std::string fault = decoders.clip(resource.bytes); !fault.empty()) {
+            faults.push_back({resource.path, "clip: " + fault});
+        }
+    }
+}
 }  // namespace
 
 ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredKeys,
-                                       const PictureDecoder& decode) {
+                                       const Decoders& decoders) {
     Report report;
     auto& faults = report.faults;
     const Tables tables = LoadTables(faults);
@@ -265,19 +321,28 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
         }
     }
     CheckSameKeys(tables, reported, faults);
-    if (!questions) {
-        return report;
-    }
 
-    report.questionCount = questions->size();
-    CheckDuplicates(*questions, faults);
-    for (const auto& question : *questions) {
-        for (const auto& [locale, table] : tables) {
-            CheckAnswer(question, locale, table, alphabets[locale], faults);
+    std::set<std::string> checkedPictures;
+    if (questions) {
+        report.questionCount = questions->size();
+        CheckDuplicates(*questions, faults);
+        for (const auto& question : *questions) {
+            for (const auto& [locale, table] : tables) {
+                CheckAnswer(question, locale, table, alphabets[locale], faults);
+            }
+            for (const std::string& sprite :
+                 {question.SpriteName(), question.SpriteName() + "_ok"}) {
+                CheckPicture(question, sprite, decoders, faults);
+                checkedPictures.insert(ImagesFolder + sprite);
+            }
         }
-        CheckPicture(question, question.SpriteName(), decode, faults);
-        CheckPicture(question, question.SpriteName() + "_ok", decode, faults);
     }
+    std::string images = ImagesFolder;
+    images.pop_back();
+    CheckPictures(images, checkedPictures, decoders, faults);
+    CheckPictures(UiFolder, {}, decoders, faults);
+    CheckFonts(tables, decoders, faults);
+    CheckClips(decoders, faults);
     return report;
 }
 

@@ -1,7 +1,9 @@
 #include "tool/ToolCommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -39,12 +41,22 @@ int ToolCommand::Dispatch(const std::vector<std::string>& args) {
     const std::vector<std::string> commandArgs(args.begin() + 1, args.end());
     for (const auto& command : All()) {
         if (command.name == name) {
+            int status = 1;
             try {
-                return command.run(commandArgs);
+                status = command.run(commandArgs);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "picquiz-tool %s: %s\n", name.c_str(), e.what());
+            }
+            // What a command printed reaches its file only now: a full disk shows here, and a
+            // backup that was not written must not exit 0.
+            errno = 0;
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                std::fprintf(stderr, "picquiz-tool %s: cannot write the output%s%s\n", name.c_str(),
+                             errno ? ": " : "", errno ? std::strerror(errno) : "");
+                std::clearerr(stdout);
                 return 1;
             }
+            return status;
         }
     }
     std::fprintf(stderr, "picquiz-tool: unknown command '%s'\n", name.c_str());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
 #include "data/SnapshotFormatError.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/FreshState.h"
@@ -238,6 +240,103 @@ TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
     engine::Prefs::Install(nullptr);
+}
+
+TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithTheKeyAndTheFile) {
+    struct Case {
+        const char* name;
+        const char* sql;  // what an editor of the file did
+        bool malformed;   // not even an integer: logged when loaded
+    };
+    const std::vector<Case> cases = {
+        {"edited hash",
+         "UPDATE prefs SET value = '0123456789abcdef0123456789abcdef' "
+         "WHERE key = 'money_h'",
+         false},
+        {"edited value", "UPDATE prefs SET value = 151 WHERE key = 'money_v'", false},
+        {"text", "UPDATE prefs SET value = 'abc' WHERE key = 'money_v'", true},
+        {"beyond 32 bits", "UPDATE prefs SET value = 4294967446 WHERE key = 'money_v'", true},
+        {"real", "UPDATE prefs SET value = 150.0 WHERE key = 'money_v'", true},
+        {"blob", "UPDATE prefs SET value = x'00' WHERE key = 'money_v'", true},
+        // 0 needs no hash, so only its kind can give it away.
+        {"text zero", "UPDATE prefs SET value = '0' WHERE key = 'money_v'", true},
+    };
+    std::vector<std::string> log;
+    engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::ScopedTempDir dir("pq-tamper");
+        const auto file = dir / "prefs.sqlite3";
+        {
+            auto store = platform::SqlitePreferenceStore::Open(file);
+            store->SetInt("money_v", 150);
+            store->SetString("money_h", Money150);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
+        PrefHashedValContainer::ResetForTests();
+        log.clear();
+
+        // The export stops at it, as the tool does with status 1.
+        try {
+            PrefHashedValContainer::ToJsonString();
+            ADD_FAILURE() << "exported";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Hash value corrupted.");
+        }
+        EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0) << "reset once rejected";
+
+        const std::string where = "preference store '" + file.string() + "'";
+        std::vector<std::string> expected;
+        if (c.malformed) {
+            expected.push_back("[PrefHashedValContainer] LoadInt : 'money_v' in " + where +
+                               " holds no 32-bit integer: treated as tampered");
+        }
+        expected.push_back("[PrefHashedValContainer] Check : 'money' from " + where +
+                           ": Hash value corrupted. It reads as its default until it is next "
+                           "written");
+        EXPECT_EQ(log, expected);
+        // The store keeps what it held until the value is next written.
+        EXPECT_EQ(engine::Prefs::Store().KindOf("money_v") == engine::PreferenceStore::Kind::Int,
+                  !c.malformed);
+        engine::Prefs::Install(nullptr);
+    }
+    engine::Debug::SetSink(nullptr);
+}
+
+TEST_F(PrefHashedValContainerTest, ATextOfTheWrongKindAndATamperedImportAreLoggedToo) {
+    std::vector<std::string> log;
+    engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
+    store_->SetInt("nick_v", 5);
+    EXPECT_THROW(PrefHashedValContainer::GetString("nick")->Value(), std::runtime_error);
+    EXPECT_EQ(PrefHashedValContainer::GetString("nick")->Value(), "");
+    PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"money","value":999,"hash":"made up"}]})");
+    EXPECT_THROW(PrefHashedValContainer::GetInt("money")->Value(), std::runtime_error);
+    engine::Debug::SetSink(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[PrefHashedValContainer] LoadString : 'nick_v' in preference store "
+                       "'memory' holds no text: treated as tampered",
+                       "[PrefHashedValContainer] Check : 'nick' from preference store 'memory': "
+                       "Hash value corrupted. It reads as its default until it is next written",
+                       "[PrefHashedValContainer] Check : 'money' from preference store 'memory': "
+                       "Hash value corrupted. It reads as its default until it is next written",
+                   }));
+}
+
+TEST_F(PrefHashedValContainerTest, ARejectedValueIsValidOnceWrittenOrImported) {
+    store_->SetString("money_v", "abc");
+    store_->SetString("last_question_v", "abc");
+    const auto money = PrefHashedValContainer::GetInt("money");
+    const auto lastQuestion = PrefHashedValContainer::GetInt("last_question");
+    money->SetValue(3);
+    EXPECT_EQ(money->Value(), 3);
+    PrefHashedValContainer::FromJsonString(
+        R"({"hashedInts":[{"prefName":"last_question","value":0,"hash":""}]})");
+    EXPECT_EQ(lastQuestion->Value(), 0);
 }
 
 // Passes everything to a real store but fails the hash write of one name, as a full disk or a

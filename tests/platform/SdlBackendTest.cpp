@@ -1,12 +1,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
@@ -224,6 +226,28 @@ TEST_F(SdlRenderTest, StaticTextsAreRenderedOnceAndFollowTheirAlignment) {
     harness_.Find("left").GetComponent<engine::TextView>()->SetText("Ёжик");
     backend_.Render();
     EXPECT_EQ(backend_.CachedTextCount(), 3u);
+}
+
+TEST_F(SdlRenderTest, ABrokenFontIsNamedInTheLogWithTheReason) {
+    const testing_support::ScopedTempDir root("pq-fonts");
+    const fs::path font = root.Write("fonts/Broken.ttf", std::string(4096, '\x5a'));
+    engine::Resources::SetRoot(root.Path());
+    Load([](engine::Scene&) {
+        auto& o = engine::CreateObject("text");
+        o.SetSize(5.0f, 1.0f);
+        o.AddComponent<engine::TextView>().SetText("Ёж");
+    });
+    backend_.Render();
+    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
+    const auto& log = harness_.LogLines();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [&](const std::string& line) {
+                               return line.rfind(
+                                          "[SdlText] cannot open the font " + font.string() + ": ",
+                                          0) == 0 &&
+                                      line.size() > font.string().size() + 34;
+                           }),
+              log.end());
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "support/ScopedTempDir.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferenceStore;
+using Mode = SqlitePreferenceStore::Mode;
+using testing_support::RunUnprivileged;
 
 namespace {
 class SqlitePreferenceStoreTest : public ::testing::Test {
@@ -165,6 +168,150 @@ TEST_F(SqlitePreferenceStoreTest, ReadOnlyNeedsTheFileAndNeverWrites) {
     EXPECT_EQ(store->GetInt("money_v", 0), 9);
     store.reset();
     EXPECT_EQ(Bytes(file), before);
+}
+
+// What an open says: "opened" or the error.
+std::string TryOpen(const fs::path& file, Mode mode) {
+    try {
+        auto store = SqlitePreferenceStore::Open(file, mode);
+        return "opened money_v=" + std::to_string(store->GetInt("money_v", -1));
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreThisUserCannotWriteIsRefusedAtOpenAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        fs::perms file;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"read-only file", fs::perms::all, fs::perms(0444), true},
+        // The file may be written, but its journal cannot be made beside it.
+        {"read-only folder", fs::perms(0555), fs::perms(0666), true},
+        {"writable (the probe itself refuses nothing)", fs::perms::all, fs::perms(0666), false},
+    };
+    // The temporary folder is the tester's own (0700): nobody must be able to reach the store.
+    fs::permissions(dir_.Path(), fs::perms(0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        const fs::path file = folder / "prefs.sqlite3";
+        SqlitePreferenceStore::Open(file)->SetInt("money_v", 9);
+        fs::permissions(file, c.file);
+        fs::permissions(folder, c.folder);
+        const auto before = Bytes(file);
+
+        const std::string result =
+            RunUnprivileged([&] { return TryOpen(file, Mode::ReadWriteCreate); });
+
+        fs::permissions(folder, fs::perms::all);
+        if (c.refused) {
+            EXPECT_NE(result.find("cannot open preference store '" + file.string() + "'"),
+                      std::string::npos)
+                << result;
+            EXPECT_NE(result.find("cannot be written"), std::string::npos) << result;
+        } else {
+            EXPECT_EQ(result, "opened money_v=9");
+        }
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreOfAnotherVersionIsRefusedNamingBothVersions) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::vector<std::string> expected;
+    };
+    const std::string table =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT; "
+        "INSERT INTO prefs VALUES('money_v', 9); ";
+    const std::vector<Case> cases = {
+        {"newer",
+         "PRAGMA user_version=99;",
+         {"newer version of the game", "store version 99", "reads version 1"}},
+        {"older", "PRAGMA user_version=0;", {"store version 0 is older", "reads version 1"}},
+    };
+    for (const auto& c : cases) {
+        for (const Mode mode : {Mode::ReadWriteCreate, Mode::ReadOnly}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == Mode::ReadOnly ? " read-only" : ""));
+            const fs::path file = dir_ / (std::string(c.name) + ".sqlite3");
+            MakeDatabase(file, (table + c.sql).c_str());
+            const auto before = Bytes(file);
+            const std::string result = TryOpen(file, mode);
+            EXPECT_NE(result.find(file.string()), std::string::npos) << result;
+            for (const auto& text : c.expected) {
+                EXPECT_NE(result.find(text), std::string::npos) << result;
+            }
+            EXPECT_EQ(Bytes(file), before);
+            fs::remove(file);
+        }
+    }
+}
+
+// The files a writer killed mid-write leaves: the store with part of an uncommitted write in
+// it, and the journal that holds what those pages were. Committed: money_v = 150.
+fs::path MakeInterruptedWrite(const fs::path& dir) {
+    const fs::path live = dir / "live" / "prefs.sqlite3";
+    SqlitePreferenceStore::Open(live)->SetInt("money_v", 150);
+    const fs::path crashed = dir / "crashed" / "prefs.sqlite3";
+    fs::create_directories(crashed.parent_path());
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(live.string().c_str(), &db), SQLITE_OK);
+    // A tiny cache makes SQLite spill pages of the open transaction into the file.
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 999; "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 3000) INSERT INTO prefs SELECT 'k' || i, "
+                           "printf('%.200c', 'v') FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Copied mid-transaction, the two files are what a kill at this moment leaves.
+    fs::copy_file(live, crashed);
+    fs::copy_file(live.string() + "-journal", crashed.string() + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_GT(fs::file_size(crashed), fs::file_size(live)) << "the write reached the file";
+    return crashed;
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnInterruptedWriteIsRolledBackBeforeAReadOnlyExport) {
+    for (const Mode mode : {Mode::ReadOnly, Mode::ReadWriteCreate}) {
+        SCOPED_TRACE(mode == Mode::ReadOnly ? "read-only" : "read-write");
+        const fs::path file =
+            MakeInterruptedWrite(dir_ / (mode == Mode::ReadOnly ? "read-only" : "read-write"));
+        ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+        auto store = SqlitePreferenceStore::Open(file, mode);
+        EXPECT_EQ(store->GetInt("money_v", -1), 150) << "the last committed state";
+        EXPECT_FALSE(store->HasKey("k1"));
+        EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnInterruptedWriteThisUserCannotRollBackIsExplained) {
+    const fs::path file = MakeInterruptedWrite(dir_.Path());
+    const std::string journal = file.string() + "-journal";
+    for (const fs::path& path : {file.parent_path(), dir_.Path()}) {
+        fs::permissions(path, fs::perms(0755));
+    }
+    const auto before = Bytes(file);
+    const auto journalBefore = Bytes(journal);
+    for (const Mode mode : {Mode::ReadOnly, Mode::ReadWriteCreate}) {
+        SCOPED_TRACE(mode == Mode::ReadOnly ? "read-only" : "read-write");
+        const std::string result = RunUnprivileged([&] { return TryOpen(file, mode); });
+        for (const std::string& text : {"cannot open preference store '" + file.string() + "'",
+                                        std::string("unfinished write ('prefs.sqlite3-journal'"),
+                                        "cannot write to '" + file.parent_path().string() + "'",
+                                        std::string("Start the game once")}) {
+            EXPECT_NE(result.find(text), std::string::npos) << result;
+        }
+    }
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(Bytes(journal), journalBefore);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
 #include "support/ScopedTempDir.h"
@@ -91,8 +92,65 @@ TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     }
     EXPECT_EQ(Main({"--headless", "--script", (dir_ / "missing.txt").string()}), 2);
     EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
+    // A folder reads as an empty script, /dev/zero as an endless one.
+    for (const std::string& script : {dir_.Path().string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(Main({"--headless", "--script", script}), 2);
+        EXPECT_EQ(err_.str(), "picquiz: the script '" + script + "' is not a regular file\n");
+    }
     EXPECT_EQ(Main({"--help"}), 0);
     EXPECT_NE(out_.str().find("--data-dir DIR"), std::string::npos);
+    std::ofstream full("/dev/full");
+    EXPECT_EQ(GameMain({"--help"}, full, err_), 1) << "the usage could not be written";
+}
+
+TEST_F(GameMainTest, TheGameDoesNotStartWithoutItsCatalogue) {
+    std::ofstream(dir_ / "a-file") << "x";
+    fs::create_directories(dir_ / "empty");
+    struct Case {
+        fs::path resources;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {dir_ / "nonexistent", "picquiz: no resources folder '" + (dir_ / "nonexistent").string()},
+        {dir_ / "a-file", "picquiz: no resources folder '" + (dir_ / "a-file").string()},
+        {dir_ / "empty", "picquiz: the resources folder '" + (dir_ / "empty").string() +
+                             "' has no usable catalogue: question catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resources);
+        EXPECT_EQ(Main({"--headless", "--data-dir", (dir_ / "data").string(), "--resources",
+                        c.resources.string(), "--script", WriteScript("dump\n")}),
+                  1);
+        EXPECT_EQ(err_.str().rfind(c.expected, 0), 0u) << err_.str();
+        EXPECT_EQ(out_.str(), "") << "no scene ran";
+    }
+}
+
+TEST_F(GameMainTest, ABrokenPictureIsNamedInTheLogAndTheGamePlaysOnWithoutIt) {
+    const fs::path resources = dir_ / "resources";
+    fs::copy(PICQUIZ_RESOURCES_DIR, resources, fs::copy_options::recursive);
+    // An edited header: 23200 pixels a side, and a checksum that no longer holds.
+    std::fstream icon(resources / "ui" / "icon.png",
+                      std::ios::binary | std::ios::in | std::ios::out);
+    icon.seekp(16);
+    icon.write("\x00\x00\x5a\xa0\x00\x00\x5a\xa0", 8);
+    icon.close();
+    std::vector<std::string> log;
+    engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
+    const int status = Main({"--headless", "--data-dir", (dir_ / "data").string(), "--resources",
+                             resources.string(), "--script", WriteScript("frames 2\ndump\n")});
+    engine::Debug::SetSink(nullptr);
+    ASSERT_EQ(status, 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(out_.str()).at("scene"), "MainMenu");
+    const std::string file = (resources / "ui" / "icon.png").string();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [&](const std::string& line) {
+                               return line.rfind(
+                                          "[Sprites] cannot decode 'ui/icon' (" + file + "): PNG: ",
+                                          0) == 0;
+                           }),
+              log.end());
 }
 
 // The real service holder over house ads: the banner and a video are there once loaded, and

@@ -41,11 +41,12 @@ protected:
     }
     ~ScriptRunnerTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
-    int Run(const std::string& script) {
+    int Run(const std::string& script) { return Run(script, out_); }
+    int Run(const std::string& script, std::ostream& out) {
         out_.str("");
         err_.str("");
         std::istringstream in(script);
-        return RunScript(harness_.Engine(), &backend_, in, out_, err_);
+        return RunScript(harness_.Engine(), &backend_, in, out, err_);
     }
     std::vector<json> Dumps() const {
         std::vector<json> dumps;
@@ -149,12 +150,63 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
         {"dump\ntap\n", "picquiz: script line 2: tap needs an object path"},
         {"dump\ntype AB\n", "picquiz: script line 2: type needs the game scene"},
         {"dump\nscreenshot\n", "picquiz: script line 2: screenshot needs a file name"},
+        // Control bytes reach the terminal escaped, and what is quoted is cut short.
+        {"dump\njump\x1b[2J\x07\x7f\xc2\x9b" + std::string(1, '\0') + "\n",
+         "picquiz: script line 2: unknown command 'jump\\x1B[2J\\x07\\x7F\\x9B\\x00'\n"},
+        {"dump\n" + std::string(300, 'x') + "\n",
+         "picquiz: script line 2: unknown command '" + std::string(64, 'x') + "...'\n"},
+        {"dump\nwait " + std::string(63, '9') + "\xd0\x96\n",  // not cut inside a character
+         "picquiz: script line 2: wait needs seconds from 0 to 166666, not '" +
+             std::string(63, '9') + "...'\n"},
+        {"dump\nwait 1e400\n", "picquiz: script line 2: wait needs seconds from 0 to 166666"},
+        // A line beyond the limit is neither read on nor quoted.
+        {"dump\n" + std::string(10'000'000, 'a') + "\ndump\n",
+         "picquiz: script line 2: longer than 8192 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 80));
+        EXPECT_EQ(Run(c.script), 2);
+        EXPECT_EQ(err_.str().rfind(c.expected, 0), 0u) << err_.str().substr(0, 200);
+        EXPECT_LT(err_.str().size(), 200u);
+        EXPECT_EQ(Dumps().size(), 1u) << "only the lines before the bad one run";
+    }
+}
+
+TEST_F(ScriptRunnerTest, ALeadingByteOrderMarkIsSkippedAndATooSmallWaitIsNoWait) {
+    const double start = engine::Time::GameTime();
+    ASSERT_EQ(Run("\xEF\xBB\xBF"
+                  "dump\nwait 1e-400\nwait 0.0000001e-330\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(Dumps().size(), 1u);
+    EXPECT_EQ(engine::Time::GameTime(), start);
+    // Only before the first line: later, it is a character like any other.
+    EXPECT_EQ(Run("dump\n\xEF\xBB\xBF"
+                  "dump\n"),
+              2);
+    EXPECT_EQ(err_.str(),
+              "picquiz: script line 2: unknown command '\xEF\xBB\xBF"
+              "dump'\n");
+}
+
+TEST_F(ScriptRunnerTest, OutputThatCannotBeWrittenStopsTheScriptWithStatusOne) {
+    struct Case {
+        std::string script;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"dump\nquit\n", "picquiz: script line 1: cannot write the dump\n"},
+        {"screenshot /dev/full\nquit\n",
+         "picquiz: script line 1: cannot write the screenshot '/dev/full'\n"},
+        {"screenshot " + (dir_ / "no-such-folder" / "x.png").string() + "\n",
+         "picquiz: script line 1: cannot write the screenshot '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script), 2);
+        std::ofstream full("/dev/full");
+        ASSERT_TRUE(full);
+        EXPECT_EQ(Run(c.script, full), 1);
         EXPECT_EQ(err_.str().rfind(c.expected, 0), 0u) << err_.str();
-        EXPECT_EQ(Dumps().size(), 1u) << "only the lines before the bad one run";
     }
 }
 
@@ -214,10 +266,6 @@ TEST_F(ScriptRunnerTest, ScreenshotWritesAPngOfTheScene) {
         bright += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
     }
     EXPECT_GT(bright, 10);
-
-    EXPECT_EQ(Run("screenshot " + (dir_ / "no-such-folder" / "x.png").string() + "\n"), 2);
-    EXPECT_NE(err_.str().find("script line 1: cannot write the screenshot"), std::string::npos)
-        << err_.str();
 }
 
 }  // namespace

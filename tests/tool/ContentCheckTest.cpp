@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
 #include "model/QuestionsContainer.h"
+#include "platform/sdl/SdlContentCheck.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "support/ScopedTempDir.h"
 #include "tool/ContentCheck.h"
@@ -20,12 +21,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<ContentCheck::PictureSize> SdlDecode(const std::vector<std::uint8_t>& bytes) {
-    const auto image = platform::sdl::DecodeImage(bytes);
+std::optional<ContentCheck::PictureSize> SdlDecode(const std::vector<std::uint8_t>& bytes,
+                                                   std::string& error) {
+    const auto image = platform::sdl::DecodeImage(bytes, &error);
     if (!image) {
         return std::nullopt;
     }
     return ContentCheck::PictureSize{image->width, image->height};
+}
+
+ContentCheck::Decoders SdlDecoders(decltype(ContentCheck::Decoders::picture) picture = SdlDecode) {
+    return {std::move(picture), &platform::sdl::CheckFont, &platform::sdl::CheckClip};
 }
 
 std::vector<std::string> Lines(const std::vector<ContentCheck::Fault>& faults) {
@@ -49,6 +55,17 @@ protected:
         oldRoot_ = engine::Resources::Root();
         QuestionsContainer::ResetForTests();
         TextHelper::ResetForTests();
+        // A font and every clip the game plays, so that a fixture lacks only what a test says.
+        const fs::path real = PICQUIZ_RESOURCES_DIR;
+        fs::create_directories(root_ / "fonts");
+        fs::copy_file(real / "fonts" / "Manrope-Bold.ttf", root_ / "fonts" / "Manrope-Bold.ttf");
+        fs::create_directories(root_ / "audio");
+        for (const char* clip :
+             {"music_game", "sound_click", "sound_dialog", "sound_put", "sound_clean",
+              "sound_correctly", "sound_draw", "sound_game_over"}) {
+            fs::copy_file(real / "audio" / "sound_click.ogg",
+                          root_ / "audio" / (std::string(clip) + ".ogg"));
+        }
     }
     void TearDown() override {
         QuestionsContainer::ResetForTests();
@@ -84,9 +101,9 @@ protected:
     }
 
     ContentCheck::Report Check(const std::vector<std::string>& keys,
-                               const ContentCheck::PictureDecoder& decode = SdlDecode) {
+                               const ContentCheck::Decoders& decoders = SdlDecoders()) {
         engine::Resources::SetRoot(root_);
-        return ContentCheck::Run(keys, decode);
+        return ContentCheck::Run(keys, decoders);
     }
 
     fs::path oldRoot_;
@@ -103,7 +120,7 @@ TEST_F(ContentCheckTest, RealContentHasNoFault) {
     ASSERT_NE(std::find(keys.begin(), keys.end(), "alphabet"), keys.end());
 
     engine::Resources::SetRoot(resources);
-    const auto report = ContentCheck::Run(keys, SdlDecode);
+    const auto report = ContentCheck::Run(keys, SdlDecoders());
 
     EXPECT_GT(report.questionCount, 0u);
     EXPECT_EQ(Lines(report.faults), std::vector<std::string>{});
@@ -135,7 +152,8 @@ TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
         "Pair: en: one-letter word 'A' (the pool could never hide it)",
         "Pair: ru: 'ПЁС' uses 'Ё', not among the alphabet's drawn letters",
         "Pair: picture 'questions/images/pair.jpg' is 256x256, 512x512 wanted",
-        "Pair: picture 'questions/images/pair_ok.jpg' does not decode",
+        "Pair: picture 'questions/images/pair_ok.jpg' does not decode: neither a JPEG nor a PNG "
+        "picture",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
@@ -162,9 +180,9 @@ TEST_F(ContentCheckTest, AnswerWordsMustFitTheSlotsAndThePool) {
         {"Logic", "A B", {}},
         {"Logic", "B", {"one-letter word 'B' (the pool could never hide it)"}},
     };
-    const auto anySize = [](const std::vector<std::uint8_t>&) {
+    const auto anySize = SdlDecoders([](const std::vector<std::uint8_t>&, std::string&) {
         return std::optional<ContentCheck::PictureSize>({512, 512});
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type + " '" + c.text + "'");
         QuestionsContainer::ResetForTests();
@@ -184,6 +202,86 @@ TEST_F(ContentCheckTest, AnswerWordsMustFitTheSlotsAndThePool) {
             expected.push_back("Q: en: " + fault);
         }
         EXPECT_EQ(Lines(report.faults), expected);
+    }
+}
+
+TEST_F(ContentCheckTest, EveryResourceMustDecodeWholeAndEveryPlayedClipBeThere) {
+    WriteCatalogue({{"Cat", "Logic", "cat", "Words_cat"}});
+    WritePicture("cat_ok", 512, true);
+    WritePicture("spare", 512, true);  // in no question: still a resource that must decode
+    WritePicture("../../ui/button", 64, false);
+    Write("languages/en/main.properties",
+          "alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ-\nWords_cat=CAT\nToast_x=Cat\n");
+    // A character the font has no glyph for.
+    Write("languages/ru/main.properties",
+          "alphabet=АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-\nWords_cat=КОТ\nToast_x=猫\n");
+    const auto cut = [&](const std::string& path, std::size_t keep) {
+        std::ifstream in(root_ / path, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        Write(path, bytes.substr(0, keep));
+    };
+    // The truncated pictures of support's reports: a JPEG's first 2,000 bytes, half a PNG.
+    const auto picture = [&](const std::string& from, const std::string& to, std::size_t keep) {
+        fs::create_directories((root_ / to).parent_path());
+        fs::copy_file(fs::path(PICQUIZ_RESOURCES_DIR) / from, root_ / to);
+        cut(to, keep);
+    };
+    picture("questions/images/country_brazil.jpg", "questions/images/cat.jpg", 2000);
+    picture("ui/panel.png", "ui/panel.png", 3000);
+    cut("fonts/Manrope-Bold.ttf", 100'000);
+    fs::copy_file(fs::path(PICQUIZ_RESOURCES_DIR) / "fonts" / "Manrope-ExtraBold.ttf",
+                  root_ / "fonts" / "Manrope-ExtraBold.ttf");
+    cut("audio/sound_put.ogg", fs::file_size(root_ / "audio" / "sound_put.ogg") - 10);
+    fs::remove(root_ / "audio" / "sound_draw.ogg");
+
+    const auto report = Check({"alphabet"});
+
+    auto lines = Lines(report.faults);
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> expected = {
+        "Cat: picture 'questions/images/cat.jpg' does not decode: JPEG: ",
+        "audio/sound_draw: clip missing: the game plays it by name",
+        "audio/sound_put: clip: truncated: its last page is cut short",
+        "fonts/Manrope-Bold: font: table '",
+        "fonts/Manrope-ExtraBold: font: has no glyph for U+732B of the texts",
+        "ui/panel: picture does not decode: PNG: ",
+    };
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+    }
+}
+
+TEST_F(ContentCheckTest, ClipsDecodeWholeOrSayWhy) {
+    std::ifstream in(fs::path(PICQUIZ_RESOURCES_DIR) / "audio" / "sound_correctly.ogg",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> clip(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::uint8_t> damaged = clip;
+    damaged[damaged.size() / 2] ^= 0x40;
+    std::vector<std::uint8_t> twoStreams = clip;
+    twoStreams.insert(twoStreams.end(), clip.begin(), clip.begin() + 200);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"whole", clip, ""},
+        {"damaged in the middle", damaged, "damaged: "},
+        {"cut at a page's end", {clip.begin(), clip.begin() + 58}, "truncated: "},
+        {"junk after the end", twoStreams, "truncated: "},
+        {"not a sound", {'n', 'o', 'p', 'e'}, "does not decode: "},
+        {"empty", {}, "empty file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fault = platform::sdl::CheckClip(c.bytes);
+        if (c.fault.empty()) {
+            EXPECT_EQ(fault, "");
+        } else {
+            EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+        }
     }
 }
 

@@ -65,7 +65,11 @@ engine::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& name,
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here: SDL_mixer 2.6 leaks it when the format is unknown, even when asked to close.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) {
+        SDL_RWclose(rw);
+    }
     if (!chunk) {
         engine::Debug::Log("[Audio] cannot decode clip " + name + ": " + Mix_GetError());
         return nullptr;

@@ -1,13 +1,13 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <stdexcept>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSceneRenderer.h"
 
 namespace platform::sdl {
@@ -201,7 +201,8 @@ bool SdlBackend::SaveScreenshot(const std::string& pngFile) {
                 row[x * 4 + 3] = 255;
             }
         }
-        saved = IMG_SavePNG(shot, pngFile.c_str()) == 0;
+        saved = WritePng(pngFile, shot->w, shot->h, static_cast<const std::uint8_t*>(shot->pixels),
+                         shot->pitch);
     }
     SDL_FreeSurface(shot);
     return saved;

@@ -1,48 +1,123 @@
 #include "platform/sdl/SdlImageDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+#include <turbojpeg.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
 
 namespace platform::sdl {
+namespace {
+using Bytes = std::vector<std::uint8_t>;
 
-std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        return std::nullopt;
+bool StartsWith(const Bytes& bytes, std::initializer_list<std::uint8_t> magic) {
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+std::optional<engine::Image> Fail(std::string* error, const std::string& why) {
+    if (error) {
+        *error = why;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) {
-        return std::nullopt;
+    return std::nullopt;
+}
+
+// Checked before any pixel memory is taken: a 2 MB file may claim gigabytes of pixels.
+bool SizeAllowed(long long width, long long height, std::string* error) {
+    if (width > 0 && height > 0 && width <= engine::Image::MaxSide &&
+        height <= engine::Image::MaxSide) {
+        return true;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) {
-        return std::nullopt;
+    Fail(error, std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+                    std::to_string(engine::Image::MaxSide) + " a side allows");
+    return false;
+}
+
+std::optional<engine::Image> DecodeJpeg(const Bytes& bytes, std::string* error) {
+    const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), &tjDestroy);
+    if (!handle) {
+        return Fail(error, "the JPEG decoder does not start");
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(handle.get(), bytes.data(), bytes.size(), &width, &height, &subsampling,
+                            &colorspace) != 0) {
+        return Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle.get()));
+    }
+    if (!SizeAllowed(width, height, error)) {
         return std::nullopt;
     }
     engine::Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    image.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    rowBytes);
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // A warning is a picture that does not decode whole: a truncated file, corrupt data.
+    if (tjDecompress2(handle.get(), bytes.data(), bytes.size(), image.rgba.data(), width, 0, height,
+                      TJPF_RGBA, TJFLAG_STOPONWARNING) != 0) {
+        return Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle.get()));
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 
+std::optional<engine::Image> DecodePng(const Bytes& bytes, std::string* error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        return Fail(error, std::string("PNG: ") + png.message);
+    }
+    if (!SizeAllowed(png.width, png.height, error)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    engine::Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    // Frees what the read holds, whether it succeeds or not.
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        return Fail(error, std::string("PNG: ") + png.message);
+    }
+    return image;
+}
+}  // namespace
+
+std::optional<engine::Image> DecodeImage(const Bytes& bytes, std::string* error) {
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+        return DecodeJpeg(bytes, error);
+    }
+    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
+        return DecodePng(bytes, error);
+    }
+    return Fail(error, bytes.empty() ? "empty file" : "neither a JPEG nor a PNG picture");
+}
+
 void InstallImageDecoder() {
-    engine::Sprites::SetDecoder(&DecodeImage);
+    engine::Sprites::SetDecoder(
+        [](const Bytes& bytes, std::string& error) { return DecodeImage(bytes, &error); });
+}
+
+bool WritePng(const std::string& file, int width, int height, const std::uint8_t* rgba, int pitch) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        return false;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
+    bool written = png_image_write_to_stdio(&png, out, 0, rgba, pitch, nullptr) != 0;
+    // Buffered bytes reach the file only here: a full disk shows at the flush or the close.
+    written = std::fflush(out) == 0 && written;
+    written = std::fclose(out) == 0 && written;
+    return written;
 }
 
 }  // namespace platform::sdl

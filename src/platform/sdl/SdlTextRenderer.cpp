@@ -79,8 +79,20 @@ bool SdlTextRenderer::EnsureFontFile() {
         return true;
     }
     fontSearched_ = true;
-    fontFile_ = FindFontFile();
-    TTF_Font* probe = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), ProbePointSize);
+    // A broken font of the resources is named with SDL_ttf's reason; the system's may stand in.
+    TTF_Font* probe = nullptr;
+    for (const fs::path& candidate : {FindFontFile(), fs::path(FallbackFont)}) {
+        if (candidate.empty() || candidate == fontFile_) {
+            continue;
+        }
+        fontFile_ = candidate;
+        probe = TTF_OpenFont(candidate.c_str(), ProbePointSize);
+        if (probe) {
+            break;
+        }
+        engine::Debug::Log("[SdlText] cannot open the font " + candidate.string() + ": " +
+                           TTF_GetError());
+    }
     if (!probe) {
         engine::Debug::Log("[SdlText] no font opens (resources/fonts/*.ttf, " +
                            std::string(FallbackFont) + "), text is not drawn");
@@ -146,6 +158,11 @@ const SdlTextRenderer::Texture* SdlTextRenderer::Get(const std::string& text, in
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidthPx)));
     if (!surface) {
+        if (!renderFailureLogged_) {
+            renderFailureLogged_ = true;  // once: it would repeat every frame
+            engine::Debug::Log("[SdlText] cannot draw text with the font " + fontFile_.string() +
+                               ": " + TTF_GetError());
+        }
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);

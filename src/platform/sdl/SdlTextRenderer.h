@@ -61,6 +61,7 @@ private:
     bool ttfStarted_ = false;
     bool fontSearched_ = false;
     bool fontFailed_ = false;
+    bool renderFailureLogged_ = false;
     float lineSkipPerPoint_ = 0.0f;  // the font's line height per point of size
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::list<Entry> lru_;  // most recently used first

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -124,6 +125,70 @@ bool HasOurShape(sqlite3* db, const fs::path& file) {
     const auto tables = Rows(db, file, "PRAGMA main.table_list(prefs)");
     return tables.size() == 1 && tables[0].size() >= 6 && tables[0][5] == "1";
 }
+
+DbPtr Connect(const fs::path& file, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        Refuse(file, ErrorText(raw, rc));
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 5000);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return db;
+}
+
+// The first read takes the file's shared lock, and with it rolls back a journal that a killed
+// writer left behind; the result code says whether that worked.
+int FirstRead(sqlite3* db) {
+    return sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+}
+
+std::string UnfinishedWrite(const fs::path& file, const std::string& why) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return "it holds an unfinished write ('" + file.filename().string() +
+           "-journal', left by a game stopped while saving) that must be rolled back before "
+           "the last saved state can be read, and this user cannot write to '" +
+           folder.string() + "' (" + why +
+           "). Start the game once, or run this again as a user who may write there";
+}
+
+// Rolls back the journal of an interrupted write through a connection that may write.
+void RollBackInterruptedWrite(const fs::path& file) {
+    const DbPtr db = Connect(file, SQLITE_OPEN_READWRITE);
+    const int rc = FirstRead(db.get());
+    if (rc != SQLITE_OK) {
+        Refuse(file, UnfinishedWrite(file, ErrorText(db.get(), rc)));
+    }
+}
+
+int UserVersion(sqlite3* db, const fs::path& file) {
+    const auto rows = Rows(db, file, "PRAGMA main.user_version");
+    if (rows.empty() || rows[0].empty()) {
+        Refuse(file, "its store version cannot be read");
+    }
+    return std::atoi(rows[0][0].c_str());
+}
+
+// A write that touches the file and its journal, rolled back: it fails exactly where a real
+// write would (a read-only file, a folder where the journal cannot be made) and leaves nothing.
+void ProveWritable(sqlite3* db, const fs::path& file, int version) {
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA main.user_version=" + std::to_string(version) + ";";
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, &message);
+    const std::string why = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        Refuse(file, "it cannot be written (" + why +
+                         "), so the game could not save progress; check that this user may "
+                         "write the file and its folder");
+    }
+}
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file,
@@ -148,15 +213,22 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
 
     const int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) {
-        Refuse(file, ErrorText(raw, rc));
+    DbPtr db = Connect(file, flags);
+    int rc = FirstRead(db.get());
+    if (rc == SQLITE_READONLY_ROLLBACK && mode == Mode::ReadOnly) {
+        // A writer was killed mid-write. The last committed state is the file with the journal
+        // rolled back, as the game's next start would do; a read-only connection cannot.
+        db.reset();
+        RollBackInterruptedWrite(file);
+        db = Connect(file, SQLITE_OPEN_READONLY);
+        rc = FirstRead(db.get());
     }
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), 5000);
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        Refuse(file, UnfinishedWrite(file, ErrorText(db.get(), rc)));
+    }
+    if (rc != SQLITE_OK) {
+        Refuse(file, ErrorText(db.get(), rc));
+    }
 
     // Nothing is written before the file has proved to be an intact store of ours (or empty).
     const auto check = Rows(db.get(), file, "PRAGMA main.quick_check(1)");
@@ -168,28 +240,41 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
     const auto objects = Rows(db.get(), file,
                               "SELECT type, name FROM main.sqlite_schema "
                               "WHERE substr(name, 1, 7) <> 'sqlite_'");
-    if (objects.empty()) {
-        if (mode == Mode::ReadOnly) {
+    if (!objects.empty() && (objects.size() != 1 || objects[0][0] != "table" ||
+                             objects[0][1] != "prefs" || !HasOurShape(db.get(), file))) {
+        Refuse(file, "the database holds tables of something else");
+    }
+    const int version = UserVersion(db.get(), file);
+    if (version > SchemaVersion) {
+        Refuse(file, "it was written by a newer version of the game (store version " +
+                         std::to_string(version) + ", this game reads version " +
+                         std::to_string(SchemaVersion) + "); update the game");
+    }
+    if (!objects.empty() && version < SchemaVersion) {
+        // No older layout was ever released; whatever wrote this, rewriting it could lose data.
+        Refuse(file, "its store version " + std::to_string(version) +
+                         " is older than any this game knows (this game reads version " +
+                         std::to_string(SchemaVersion) + ")");
+    }
+
+    if (mode == Mode::ReadOnly) {
+        if (objects.empty()) {
             // An empty database is an empty store; a temporary table answers its reads.
             Execute(db.get(), file,
                     "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) "
                     "STRICT");
-        } else {
-            Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
-            Execute(db.get(), file, "PRAGMA synchronous=FULL");
+        }
+    } else {
+        // Every later write would fail on a store that cannot be written, and progress would be
+        // lost while the game plays on: refuse it now.
+        ProveWritable(db.get(), file, version);
+        Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
+        Execute(db.get(), file, "PRAGMA synchronous=FULL");
+        if (objects.empty()) {
             const std::string create = std::string("BEGIN IMMEDIATE; ") + CreateSchema +
                                        "; PRAGMA user_version=" + std::to_string(SchemaVersion) +
                                        "; COMMIT;";
             Execute(db.get(), file, create.c_str());
-        }
-    } else {
-        if (objects.size() != 1 || objects[0][0] != "table" || objects[0][1] != "prefs" ||
-            !HasOurShape(db.get(), file)) {
-            Refuse(file, "the database holds tables of something else");
-        }
-        if (mode != Mode::ReadOnly) {
-            Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
-            Execute(db.get(), file, "PRAGMA synchronous=FULL");
         }
     }
 

@@ -27,8 +27,11 @@ public:
     };
 
     // Opens the store, or throws std::runtime_error naming the file when it cannot be opened,
-    // is not a database, is damaged or holds tables of something else. Such a file is never
-    // written to.
+    // is not a database, is damaged, holds tables of something else or carries another store
+    // version than this game's. Such a file is never written to. ReadWriteCreate also refuses
+    // a store this user cannot write, so no later write can fail on that account. A journal
+    // left by a writer killed mid-write is rolled back first, in both modes, so a read sees the
+    // last committed state; where it cannot be, the error says what to do.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file,
                                                        Mode mode = Mode::ReadWriteCreate);
 
@@ -49,6 +52,7 @@ public:
     void CommitBatch() override;
     void RollbackBatch() noexcept override;
 
+    std::string Location() const override { return file_.string(); }
     const std::filesystem::path& File() const { return file_; }
 
 private:
