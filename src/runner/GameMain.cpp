@@ -30,6 +30,7 @@
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/DialogDumpFields.h"
+#include "runner/GameSceneHooks.h"
 #include "runner/LocaleDump.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
@@ -202,6 +203,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
+        RegisterGameSceneHooks();
         run.engine->LoadSceneNow("MainMenu");
     } catch (const std::exception& e) {
         err << "picquiz: " << e.what() << '\n';

@@ -39,7 +39,6 @@ protected:
         RegisterScenes(harness_.Engine());
         harness_.Engine().LoadSceneNow("MainMenu");
     }
-    ~ScriptRunnerTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
     int Run(const std::string& script) { return Run(script, out_); }
     int Run(const std::string& script, std::ostream& out) {
@@ -123,7 +122,7 @@ TEST_F(ScriptRunnerTest, DumpReportsTheOpenDialogsOldestFirstAndTheToast) {
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(dumps[0].at("dialogs"), json::array());
     EXPECT_EQ(dumps[0].at("toast"), nullptr);
-    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"OneButtonDialog"}));
+    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"SettingsDialog"}));
     EXPECT_EQ(dumps[2].at("dialogs"), json::array());
     EXPECT_EQ(dumps[2].at("toast"), "Coming soon!");
     EXPECT_EQ(dumps[3].at("toast"), nullptr) << "the toast hid itself";
