@@ -24,9 +24,9 @@
 namespace {
 using engine::GameObject;
 
-// The panels hang from the same top edge, just under the top bar; the highest answer row lies
-// below the taller one.
-constexpr float PanelTop = 4.45f;
+// The panels sit over the middle of the picture, between the top bar and the highest answer
+// row, which lies below the taller one.
+constexpr float PanelY = 1.95f;
 constexpr float AnsweredPanelHeight = 4.2f;
 constexpr float WrongPanelHeight = 5.0f;
 // Down from the panel's top edge.
@@ -38,6 +38,8 @@ constexpr float ButtonHeight = 0.85f;
 constexpr float PairButtonWidth = 2.1f;
 constexpr float PairButtonX = 1.15f;
 constexpr float TokenSize = 0.46f;
+constexpr float SkipLabelWidth = 2.6f;
+constexpr float SkipTimerWidth = 0.8f;
 
 constexpr engine::Color Gold{1.0f, 0.85f, 0.25f, 1.0f};
 // The lit band: a faint light behind the answer rows.
@@ -114,7 +116,7 @@ ResultViews BuildCommon(GameObject& root, float panelHeight, const std::string& 
                         const std::string& bodyKey) {
     BuildBackdrop(root);
     const float top = panelHeight / 2;
-    GameObject& panel = look::Node("panel", root, {0.0f, PanelTop - top}, 5.0f, panelHeight);
+    GameObject& panel = look::Node("panel", root, {0.0f, PanelY}, 5.0f, panelHeight);
     panel.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load("ui/panel"));
     look::Text("title", panel, titleKey, {0.0f, top - TitleDrop}, 4.3f, 0.7f, look::TitleSize,
                look::Ink, true);
@@ -179,9 +181,15 @@ engine::GameObject& BuildWrongResultTemplate(engine::GameObject& parent) {
         engine::Button& skip =
             look::Button("skipButton", views.panel, look::ButtonStyle::Orange, "Result_skip",
                          {0.0f, row2}, skipWidth, ButtonHeight, "video");
-        engine::TextView& countdown =
-            look::Label("skipTimer", skip.gameObject(), {skipWidth / 2 - 0.62f, 0.03f}, 0.9f,
-                        ButtonHeight, 0.26f, look::OnColour);
+        // The label in the middle of the whole pill, which leaves its right end to the time
+        // left of the lock.
+        GameObject& label = *skip.gameObject().Find("label");
+        label.SetLocalPosition({0.0f, label.LocalPosition().y, 0.0f});
+        label.SetSize(SkipLabelWidth, ButtonHeight);
+        engine::TextView& countdown = look::Label(
+            "skipTimer", skip.gameObject(),
+            {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y}, SkipTimerWidth,
+            ButtonHeight, 0.27f, look::OnColour);
         auto& timer = countdown.gameObject().AddComponent<CountdownTimer>();
         dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
         dialog.SetNextButton(&next);

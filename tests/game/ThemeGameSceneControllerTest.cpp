@@ -93,6 +93,9 @@ TEST_P(OutcomeTest, PaysOrChargesColoursAndOpensItsDialog) {
             shownAtOpening = opened->MoneyCounter()->DisplayedValue();
         }
     });
+    // Something drawn over the slots until the judging brings them to the front.
+    engine::GameObject& cover =
+        engine::CreateObject("cover", Slots().front()->gameObject().Parent());
     TypePattern(c.typed);
     EXPECT_EQ(MoneyHelper::GetMoney(), c.moneyAfter);
     EXPECT_EQ(Progress(), c.progressAfter);
@@ -107,11 +110,10 @@ TEST_P(OutcomeTest, PaysOrChargesColoursAndOpensItsDialog) {
     EXPECT_FLOAT_EQ(device.started.back().volume, 1.0f);  // 0.5, doubled by the player
 
     const auto slots = Slots();
-    engine::GameObject& area = *slots.front()->gameObject().Parent();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const bool differing = c.state == State::NormRight && c.typed[i] == u'?';
         EXPECT_EQ(slots[i]->LetterState(), differing ? State::NormWrong : c.state) << i;
-        EXPECT_EQ(slots[i]->gameObject().SiblingIndex(), area.ChildCount() - slots.size() + i);
+        EXPECT_EQ(slots[i]->gameObject().SiblingIndex(), cover.SiblingIndex() + 1 + i);
     }
 }
 
