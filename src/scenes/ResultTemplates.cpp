@@ -186,10 +186,10 @@ engine::GameObject& BuildWrongResultTemplate(engine::GameObject& parent) {
         GameObject& label = *skip.gameObject().Find("label");
         label.SetLocalPosition({0.0f, label.LocalPosition().y, 0.0f});
         label.SetSize(SkipLabelWidth, ButtonHeight);
-        engine::TextView& countdown = look::Label(
-            "skipTimer", skip.gameObject(),
-            {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y}, SkipTimerWidth,
-            ButtonHeight, 0.27f, look::OnColour);
+        engine::TextView& countdown =
+            look::Label("skipTimer", skip.gameObject(),
+                        {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y},
+                        SkipTimerWidth, ButtonHeight, 0.27f, look::OnColour);
         auto& timer = countdown.gameObject().AddComponent<CountdownTimer>();
         dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
         dialog.SetNextButton(&next);
