@@ -130,11 +130,21 @@ void ThemeGameSceneController::CheckAnswerAndOpenResultMenu() {
         return;
     }
     const std::vector<std::u16string> typed = _answerLettersController->GetInputWords();
+    if (_question == _solvedQuestion) {
+        engine::Debug::Log("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
+                           Utf16ToUtf8(StringUtils::Join(u"|", typed)) + ", solved already");
+        ShowSolvedResultAgain();
+        return;
+    }
     const bool shiftAllowed = !_question->IsOneLine();
     const int differences = StringUtils::GetDiffCount(typed, _localizedWords, shiftAllowed);
     engine::Debug::Log("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
                        Utf16ToUtf8(StringUtils::Join(u"|", typed)) + ", " +
                        std::to_string(differences) + " differences");
+    if (differences <= 1) {
+        _solvedQuestion = _question;
+        _solvedRight = differences == 0;
+    }
     if (differences == 0) {
         StartCoroutine(OnRightAnswer());
     } else if (differences == 1) {
@@ -199,6 +209,15 @@ void ThemeGameSceneController::OnWrongAnswer() {
     Dialogs().OpenWrongAnswerDialog(_game, prevMoney, updatedMoney, SlotList());
     ColourSlots(AnswerLetter::State::Wrong);
     OnDataUpdated();
+}
+
+void ThemeGameSceneController::ShowSolvedResultAgain() {
+    const int money = MoneyHelper::GetMoney();
+    if (_solvedRight) {
+        Dialogs().OpenRightAnswerDialog(_game, money, money, SlotList());
+    } else {
+        Dialogs().OpenNormAnswerDialog(_game, money, money, SlotList());
+    }
 }
 
 IResultDialog::AnswerLetters ThemeGameSceneController::SlotList() const {

@@ -74,6 +74,7 @@ private:
     void UpdateWatchVideoState();
     void OnVideoFinished();
     void OnWrongAnswer();
+    void ShowSolvedResultAgain();
     engine::Routine OnNormAnswer();
     engine::Routine OnRightAnswer();
     IResultDialog::AnswerLetters SlotList() const;
@@ -82,6 +83,11 @@ private:
     void ColourNearSlots();
     static void PlaySound(const char* soundName);
 
+    // The question a right or near answer has solved, and how. The game has moved past it, so a
+    // second filling of its slots (the back key can close the result dialog and leave them
+    // open) only shows that result again: paid twice, it would also pass the next question.
+    const Question* _solvedQuestion = nullptr;
+    bool _solvedRight = false;
     bool _listening = false;
     bool _openWordLocked = false;
     int _countdownToken = 0;

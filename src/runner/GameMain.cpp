@@ -170,14 +170,15 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         InstallNativeServices(options, dataDir);
         RegisterProgressDump();
 
-        // Headless runs are silent unless a driver is asked for (the disk driver records).
-        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-            platform::sdl::InstallAudio();
-        }
         run.backend =
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        // Headless runs are silent unless a driver is asked for (the disk driver records).
+        // After the backend: it sets SDL's hints, which the mixer's thread reads while it runs.
+        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+            platform::sdl::InstallAudio();
+        }
         // A headless run is for tests and automation: it logs addresses instead of opening
         // a browser.
         if (!options.headless) {

@@ -214,10 +214,34 @@ TEST_F(ThemeGameSceneControllerTest, NothingIsJudgedDuringTheSolvedPicturesPause
     EXPECT_EQ(Progress(), 1);
     EXPECT_EQ(MoneyHelper::GetMoney(), 107);
 
+    // Filled again afterwards, the solved answer shows its result again, paying nothing more.
+    harness.Dialogs().PopDialog();
     Controller().RemoveAnswerLetter(last);
     Controller().AddAnswerLetter(last, tile);
     harness.Wait(0.2f);
     EXPECT_EQ(Judgements(), judged + 1);
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+    EXPECT_EQ(Progress(), 1);
+    EXPECT_EQ(MoneyHelper::GetMoney(), 107);
+}
+
+// The back key closes the result dialog and leaves the solved answer on screen: filled again,
+// it shows the same result without paying again or passing the next question.
+TEST_F(ThemeGameSceneControllerTest, ASolvedAnswerFilledAgainShowsItsResultOnly) {
+    Play({Q("OWL"), Q("DOG"), Q("CAT")}, 0, 100);
+    TypePattern(u"OW?");
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"NormResultDialog"});
+    harness.PressBack();
+    EXPECT_TRUE(harness.DialogStack().empty());
+    harness.Tap(Slots()[2]->gameObject());
+    harness.Wait(0.2f);
+    Type(u"L");
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"NormResultDialog"});
+    EXPECT_EQ(Progress(), 1);
+    EXPECT_EQ(MoneyHelper::GetMoney(), 100);
+    EXPECT_EQ(harness.TextOf("playedNumber"), "1");
+    harness.Tap("nextButton");
+    EXPECT_EQ(Controller().CurrentQuestion()->Name(), "q_DOG");
 }
 
 struct LockCase {
