@@ -168,15 +168,16 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         RegisterProgressDump();
         RegisterLocaleDump();
 
-        // Headless runs are silent unless a driver is asked for (the disk driver records).
-        // The sound device opens later, off the way to the first frame.
-        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-            sound = &platform::sdl::InstallDeferredAudio();
-        }
         run.backend =
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        // Headless runs are silent unless a driver is asked for (the disk driver records).
+        // The sound device opens later, off the way to the first frame, and so after the backend
+        // has set SDL's hints, which the mixer's thread reads while it runs.
+        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+            sound = &platform::sdl::InstallDeferredAudio();
+        }
         // A headless run is for tests and automation: it logs addresses instead of opening
         // a browser.
         if (!options.headless) {
