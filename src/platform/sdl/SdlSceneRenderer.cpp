@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sdl/SdlBlit.h"
+
 namespace platform::sdl {
 namespace {
-constexpr int PurgeEveryFrames = 120;
-
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
@@ -75,13 +75,16 @@ void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
     SDL_RenderCopyF(renderer, texture, nullptr, &target);
 }
 
-bool FullyOpaque(const engine::Image& image) {
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-        if (image.rgba[i] != 255) {
-            return false;
-        }
-    }
-    return true;
+// The whole pixels the software renderer draws a picture's float rectangle at: it drops the
+// fractions of the corner and of the size.
+SDL_Rect RendererPixels(const SDL_FRect& box) {
+    return {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+            static_cast<int>(box.h)};
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 }  // namespace
 
@@ -91,8 +94,8 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
                             SDL_Surface* target) {
     target_ = Direct(target) ? target : nullptr;
     ClearBehind(list, frame);
-    const SDL_Rect clip = FrameRect(frame);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = FrameRect(frame);
+    SDL_RenderSetClipRect(renderer_, &clip_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const engine::DrawCommand& command : list.Commands()) {
         switch (command.kind) {
@@ -112,9 +115,7 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     target_ = nullptr;
-    if (++framesSincePurge_ >= PurgeEveryFrames) {
-        DropStaleImages();
-    }
+    pictures_.EndFrame();
 }
 
 void SdlSceneRenderer::ClearBehind(const engine::DrawList& list, const FrameTransform& frame) {
@@ -169,8 +170,9 @@ bool SdlSceneRenderer::CoversFrameOpaquely(const engine::DrawCommand& command,
     if (command.kind != engine::DrawCommand::Kind::Sprite || ToByte(command.color.a) != 255) {
         return false;
     }
-    const ImageTexture* texture = command.sprite ? TextureOf(*command.sprite) : nullptr;
-    if (!texture || !texture->opaque) {
+    const SdlPictureCache::Picture* picture =
+        command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
+    if (!picture || !picture->opaque) {
         return false;
     }
     const SDL_FRect box = ToPixels(frame, command.rect);
@@ -188,8 +190,8 @@ void SdlSceneRenderer::SetClip(const engine::DrawCommand& command, const FrameTr
         std::min(frameRect.x + frameRect.w, static_cast<int>(std::ceil(open.x + open.w)));
     const int bottom =
         std::min(frameRect.y + frameRect.h, static_cast<int>(std::ceil(open.y + open.h)));
-    const SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameTransform& frame) {
@@ -199,16 +201,27 @@ void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameT
     if (alpha == 255 && target_) {
         // What was queued before must land first.
         SDL_RenderFlush(renderer_);
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
         const SDL_Rect area = FillArea(frame, target);
         SDL_Rect inside;
-        if (SDL_IntersectRect(&area, &clip, &inside) == SDL_TRUE) {
+        if (SDL_IntersectRect(&area, &clip_, &inside) == SDL_TRUE) {
             Fill(target_, inside.x, inside.y, inside.x + inside.w, inside.y + inside.h,
                  SDL_MapRGBA(target_->format, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                              255));
         }
         return;
+    }
+    if (target_) {
+        // The pixels the software renderer fills: it drops the fractions of the corner and of
+        // the size, and fills at least one pixel each way.
+        SDL_Rect area = RendererPixels(target);
+        area.w = std::max(area.w, 1);
+        area.h = std::max(area.h, 1);
+        SDL_RenderFlush(renderer_);
+        SDL_SetClipRect(target_, &clip_);
+        if (BlendFillLikeSdl(target_, area, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                             alpha)) {
+            return;
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
@@ -216,17 +229,59 @@ void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameT
 }
 
 void SdlSceneRenderer::DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame) {
-    const ImageTexture* texture = command.sprite ? TextureOf(*command.sprite) : nullptr;
-    if (!texture) {
+    SdlPictureCache::Picture* picture =
+        command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
+    if (!picture) {
         return;
     }
     // An opaque picture drawn opaque blends to exactly its own colours: copying is the same
     // picture, without the work of blending every pixel.
-    SDL_SetTextureBlendMode(texture->texture.get(),
-                            texture->opaque && ToByte(command.color.a) == 255
-                                ? SDL_BLENDMODE_NONE
-                                : SDL_BLENDMODE_BLEND);
-    Blit(renderer_, texture->texture.get(), ToPixels(frame, command.rect), command.color);
+    const bool blend = !picture->opaque || ToByte(command.color.a) != 255;
+    const SDL_FRect box = ToPixels(frame, command.rect);
+    if (!target_) {
+        RenderSprite(*picture, box, command, blend);
+        return;
+    }
+    SDL_Rect at = RendererPixels(box);
+    SDL_Surface* source = picture->surface.get();
+    if (at.w != source->w || at.h != source->h) {
+        if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &clip_) != SDL_TRUE) {
+            return;
+        }
+        // The renderer scales the whole picture to a temporary surface and blits that, unless
+        // the clip cuts into the rectangle (and the output's edges do not): then it scales only
+        // the part that shows, which can round differently.
+        const bool crossesOutput = !Inside(at, SDL_Rect{0, 0, target_->w, target_->h});
+        if (!crossesOutput && !Inside(at, clip_)) {
+            RenderSprite(*picture, box, command, blend);
+            return;
+        }
+        source = pictures_.Scaled(*picture, at.w, at.h);
+        if (!source) {
+            return;
+        }
+    }
+    BlitDirect(source, at.x, at.y, command.color, blend);
+}
+
+void SdlSceneRenderer::BlitDirect(SDL_Surface* source, int x, int y, engine::Color color,
+                                  bool blend) {
+    // What the renderer was given before lands first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetClipRect(target_, &clip_);
+    BlitLikeSdl(
+        source, target_, x, y,
+        BlitStyle{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), blend});
+}
+
+void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture, const SDL_FRect& box,
+                                    const engine::DrawCommand& command, bool blend) {
+    SDL_Texture* texture = pictures_.Texture(picture, renderer_);
+    if (!texture) {
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    Blit(renderer_, texture, box, command.color);
 }
 
 void SdlSceneRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& command,
@@ -250,39 +305,12 @@ void SdlSceneRenderer::DrawText(const engine::DrawList& list, const engine::Draw
     }
     // Whole pixels keep glyphs crisp.
     const SDL_FRect target{std::round(x), std::round(box.y + (box.h - h) / 2), w, h};
-    Blit(renderer_, texture->texture.get(), target, command.color);
-}
-
-const SdlSceneRenderer::ImageTexture* SdlSceneRenderer::TextureOf(const engine::Sprite& sprite) {
-    const auto& image = sprite.GetImage();
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() <
-            static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
-        return nullptr;
+    if (target_) {
+        const SDL_Rect at = RendererPixels(target);
+        BlitDirect(texture->surface.get(), at.x, at.y, command.color, true);
+    } else if (SDL_Texture* uploaded = text_.TextureOf(*texture)) {
+        Blit(renderer_, uploaded, target, command.color);
     }
-    if (const auto it = images_.find(image.get()); it != images_.end()) {
-        if (!it->second.image.expired()) {
-            return &it->second;
-        }
-        // A new image at the address of a freed one.
-        images_.erase(it);
-    }
-    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
-        renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height));
-    if (!texture) {
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture.get(), nullptr, image->rgba.data(), image->width * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const auto [it, added] =
-        images_.emplace(image.get(), ImageTexture{image, std::move(texture), FullyOpaque(*image)});
-    return &it->second;
-}
-
-void SdlSceneRenderer::DropStaleImages() {
-    framesSincePurge_ = 0;
-    std::erase_if(images_, [](const auto& entry) { return entry.second.image.expired(); });
 }
 
 }  // namespace platform::sdl

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstddef>
-#include <memory>
-#include <unordered_map>
 
 #include "engine/DrawList.h"
-#include "engine/Sprite.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlPictureCache.h"
 #include "platform/sdl/SdlTextRenderer.h"
 
 struct SDL_Renderer;
@@ -16,7 +16,9 @@ struct SDL_Surface;
 namespace platform::sdl {
 
 // Draws a frame's draw list onto an SDL renderer, inside the frame of the output and black
-// around it. Picture textures are cached per decoded image and dropped once the image is gone.
+// around it. Pictures are blitted from the picture cache (their own pixels, or a copy at the
+// size they are drawn at) straight onto the renderer's surface, as its software renderer would
+// blit them, with the same pixels as a result.
 class SdlSceneRenderer {
 public:
     explicit SdlSceneRenderer(SDL_Renderer* renderer);
@@ -30,16 +32,10 @@ public:
     void Draw(const engine::DrawList& list, const FrameTransform& frame,
               SDL_Surface* target = nullptr);
 
-    std::size_t CachedImageCount() const { return images_.size(); }
+    const SdlPictureCache& Pictures() const { return pictures_; }
     const SdlTextRenderer& Text() const { return text_; }
 
 private:
-    struct ImageTexture {
-        std::weak_ptr<const engine::Image> image;
-        SdlPtr<SDL_Texture> texture;
-        bool opaque = false;  // every pixel's alpha is 255
-    };
-
     void ClearBehind(const engine::DrawList& list, const FrameTransform& frame);
     bool CoversFrameOpaquely(const engine::DrawCommand& command, const FrameTransform& frame);
     void DrawRect(const engine::DrawCommand& command, const FrameTransform& frame);
@@ -47,14 +43,18 @@ private:
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& command,
                   const FrameTransform& frame);
     void SetClip(const engine::DrawCommand& command, const FrameTransform& frame);
-    const ImageTexture* TextureOf(const engine::Sprite& sprite);
-    void DropStaleImages();
+    // Onto the target surface, inside the clip, as the software renderer would blit it.
+    void BlitDirect(SDL_Surface* source, int x, int y, engine::Color color, bool blend);
+    // Through the renderer, which scales the picture itself: where its scaling clips the
+    // picture differently from a blit of a scaled copy, and when there is no surface to blit to.
+    void RenderSprite(SdlPictureCache::Picture& picture, const SDL_FRect& box,
+                      const engine::DrawCommand& command, bool blend);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
+    SDL_Rect clip_{};  // where the list's last clip leaves drawing open, in output pixels
     SdlTextRenderer text_;
-    std::unordered_map<const engine::Image*, ImageTexture> images_;
-    int framesSincePurge_ = 0;
+    SdlPictureCache pictures_;
 };
 
 }  // namespace platform::sdl

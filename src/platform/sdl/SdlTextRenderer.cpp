@@ -140,7 +140,7 @@ const SdlTextRenderer::Texture* SdlTextRenderer::Get(std::string_view text, int 
     }
     TTF_SetFontWrappedAlign(font, WrappedAlign(alignment));
     const SDL_Color white{255, 255, 255, 255};
-    const SdlPtr<SDL_Surface> surface(TTF_RenderUTF8_Blended_Wrapped(
+    SdlPtr<SDL_Surface> surface(TTF_RenderUTF8_Blended_Wrapped(
         font, std::string(text).c_str(), white, static_cast<Uint32>(std::max(0, wrapWidthPx))));
     if (!surface) {
         if (!renderFailureLogged_) {
@@ -150,17 +150,24 @@ const SdlTextRenderer::Texture* SdlTextRenderer::Get(std::string_view text, int 
         }
         return nullptr;
     }
-    Texture made{SdlPtr<SDL_Texture>(SDL_CreateTextureFromSurface(renderer_, surface.get())),
-                 surface->w, surface->h};
-    if (!made.texture) {
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+    const int width = surface->w;
+    const int height = surface->h;
+    Texture made{std::move(surface), width, height, nullptr};
     bytes_ += static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
     lru_.push_front(Entry{keyScratch_, std::move(made)});
     index_.emplace(keyScratch_, lru_.begin());
     Evict();
     return &lru_.front().texture;
+}
+
+SDL_Texture* SdlTextRenderer::TextureOf(const Texture& text) {
+    if (!text.uploaded) {
+        text.uploaded.reset(SDL_CreateTextureFromSurface(renderer_, text.surface.get()));
+        if (text.uploaded) {
+            SDL_SetTextureBlendMode(text.uploaded.get(), SDL_BLENDMODE_BLEND);
+        }
+    }
+    return text.uploaded.get();
 }
 
 void SdlTextRenderer::Evict() {

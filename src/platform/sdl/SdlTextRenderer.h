@@ -13,15 +13,16 @@
 
 namespace platform::sdl {
 
-// Text of text views as textures, with SDL_ttf. Each text is rendered white once per
+// Text of text views as pictures, with SDL_ttf. Each text is rendered white once per
 // (text, pixel size, bold, wrap width, alignment) and kept in a bounded LRU cache, so a static
 // text costs a lookup per frame; colours are applied as a colour modulation when drawing.
 class SdlTextRenderer {
 public:
     struct Texture {
-        SdlPtr<SDL_Texture> texture;
+        SdlPtr<SDL_Surface> surface;  // SDL_ttf's, 32-bit ARGB: what a software renderer blits
         int width = 0;
         int height = 0;
+        mutable SdlPtr<SDL_Texture> uploaded;  // see TextureOf
     };
 
     static constexpr std::size_t MaxTextures = 512;
@@ -39,6 +40,10 @@ public:
     // (0: only at line breaks). None for an empty text or when no font opens.
     const Texture* Get(std::string_view text, int lineHeightPx, bool bold, int wrapWidthPx,
                        engine::TextAlignment alignment);
+
+    // The text as a texture of the renderer, made on first use (for outputs the scene renderer
+    // cannot blit to itself); none when the renderer cannot take it.
+    SDL_Texture* TextureOf(const Texture& text);
 
     std::size_t CachedCount() const { return lru_.size(); }
     void Clear();

@@ -1,0 +1,424 @@
+#include "platform/sdl/SdlBlit.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::sdl {
+namespace {
+// SDL's software blitter picks its loop by the formats and the style; each kernel below is the
+// arithmetic of the loop SDL picks for its combination (SDL 2's SDL_blit_A.c, SDL_blit_slow.c
+// and the generated SDL_blit_auto.c), so its pixels are SDL's. tests/platform/SdlBlitTest.cpp
+// holds each against SDL_BlitSurface on random pixels.
+enum class Kernel {
+    Sdl,             // not one of ours: SDL_BlitSurface
+    Copy,            // no blending, no modulation, the same format: the bytes as they are
+    BlendSameOrder,  // per-pixel alpha, channels in the same places (SDL's MMX loop)
+    BlendSwapped,    // per-pixel alpha, red and blue swapped (BlitRGBtoBGRPixelAlpha)
+    BlendModulated,  // per-pixel alpha with colour or alpha modulation (SDL_Blit_Slow, and
+                     // the generated loops, which compute the same onto a surface without alpha)
+};
+
+bool Is(const SDL_Surface* surface, Uint32 format) {
+    return surface->format->format == format;
+}
+
+bool WithAlpha(const SDL_Surface* surface) {
+    return Is(surface, SDL_PIXELFORMAT_ABGR8888) || Is(surface, SDL_PIXELFORMAT_ARGB8888);
+}
+
+Kernel KernelFor(const SDL_Surface* source, const SDL_Surface* target, const BlitStyle& style) {
+    if (SDL_MUSTLOCK(source) || SDL_MUSTLOCK(target) || !WithAlpha(source) ||
+        target->format->BytesPerPixel != 4) {
+        return Kernel::Sdl;
+    }
+    const bool modulated = (style.r & style.g & style.b) != 255 || style.a != 255;
+    const SDL_PixelFormat& s = *source->format;
+    const SDL_PixelFormat& d = *target->format;
+    if (!style.blend) {
+        return !modulated && s.format == d.format ? Kernel::Copy : Kernel::Sdl;
+    }
+    if (modulated) {
+        // SDL_Blit_Slow onto 32-bit RGBA; the generated loops onto RGB888.
+        return Is(target, SDL_PIXELFORMAT_ABGR8888) || Is(target, SDL_PIXELFORMAT_RGB888)
+                   ? Kernel::BlendModulated
+                   : Kernel::Sdl;
+    }
+    if (s.Rmask == d.Rmask && s.Gmask == d.Gmask && s.Bmask == d.Bmask) {
+        // SDL takes its MMX loop where the processor has MMX, a plain C one (with other
+        // rounding) elsewhere.
+        return SDL_HasMMX() ? Kernel::BlendSameOrder : Kernel::Sdl;
+    }
+    if (s.Rmask == d.Bmask && s.Gmask == d.Gmask && s.Bmask == d.Rmask) {
+        return Kernel::BlendSwapped;
+    }
+    return Kernel::Sdl;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, each channel in a 16-bit lane. x / 255, truncated, for lanes holding
+// 0..65025 (every product of two channels): ((x + 1) * 257) >> 16 is exact there.
+__m128i Div255(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+
+// Each pixel's lane 3 (the top byte's channel) in all four of its lanes.
+__m128i BroadcastTopLane(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Red and blue trade lanes (0 and 2).
+__m128i SwapRedBlue(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 0, 1, 2)),
+                               _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+__m128i Load(const Uint32* pixels) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+}
+
+void Store(Uint32* pixels, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value);
+}
+#endif
+
+// Channels in the same places; alpha is the top byte of the source. Clear pixels are left,
+// opaque ones copied; the others are, per byte, (s * m >> 8) + (d * (255 - a) >> 8), with m the
+// source's alpha, and 255 for the alpha byte.
+void BlendSameOrderRow(const Uint32* source, Uint32* target, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i topLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const auto blend = [&](__m128i s, __m128i d) {
+        const __m128i alpha = BroadcastTopLane(s);
+        const __m128i m = _mm_or_si128(alpha, topLane);
+        const __m128i keep = _mm_xor_si128(alpha, low);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, m), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(d, keep), 8));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(source + i);
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaBits);
+        const int clearBits = _mm_movemask_epi8(clear);
+        if (clearBits == 0xFFFF) {
+            continue;
+        }
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            Store(target + i, s);
+            continue;
+        }
+        const __m128i d = Load(target + i);
+        const __m128i mixed =
+            _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                             blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        // Clear pixels keep what is there, opaque ones are the source's.
+        const __m128i out =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)),
+                         _mm_andnot_si128(_mm_or_si128(clear, opaque), mixed));
+        Store(target + i, out);
+    }
+#endif
+    for (; i < count; ++i) {
+        const Uint32 s = source[i];
+        const Uint32 alpha = s >> 24;
+        if (alpha == 0) {
+            continue;
+        }
+        if (alpha == 255) {
+            target[i] = s;
+            continue;
+        }
+        const Uint32 d = target[i];
+        const Uint32 keep = 255 - alpha;
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 m = shift == 24 ? 255 : alpha;
+            const Uint32 sc = (s >> shift) & 0xFF;
+            const Uint32 dc = (d >> shift) & 0xFF;
+            out |= (((sc * m) >> 8) + ((dc * keep) >> 8)) << shift;
+        }
+        target[i] = out;
+    }
+}
+
+// Red and blue swapped: two channels at once, wrapping as SDL's unsigned arithmetic does.
+void BlendSwappedPixel(Uint32 s, Uint32& target) {
+    const Uint32 alpha = s >> 24;
+    if (alpha == 0) {
+        return;
+    }
+    Uint32 s1 = s & 0xff00ff;
+    s1 = (s1 >> 16) | (s1 << 16);
+    s &= 0xff00;
+    if (alpha == 255) {
+        target = 0xff000000 | s | s1;
+        return;
+    }
+    Uint32 d = target;
+    Uint32 dalpha = d >> 24;
+    Uint32 d1 = d & 0xff00ff;
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+    d &= 0xff00;
+    d = (d + ((s - d) * alpha >> 8)) & 0xff00;
+    dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
+    target = d1 | d | (dalpha << 24);
+}
+
+void BlendSwappedRow(const Uint32* source, Uint32* target, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time where all four are clear or all opaque, the others one by one.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i green = _mm_set1_epi32(0xFF00);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(source + i);
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF) {
+            for (int k = i; k < i + 4; ++k) {
+                BlendSwappedPixel(source[k], target[k]);
+            }
+            continue;
+        }
+        const __m128i swapped =
+            _mm_or_si128(_mm_or_si128(alphaBits, _mm_and_si128(s, green)),
+                         _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, low), 16),
+                                      _mm_and_si128(_mm_srli_epi32(s, 16), low)));
+        Store(target + i, swapped);
+    }
+#endif
+    for (; i < count; ++i) {
+        BlendSwappedPixel(source[i], target[i]);
+    }
+}
+
+struct Shifts {
+    int r;
+    int g;
+    int b;
+    int a;
+};
+
+Shifts ShiftsOf(const SDL_PixelFormat& format) {
+    return {format.Rshift, format.Gshift, format.Bshift, format.Ashift};
+}
+
+// Modulated colour and alpha, the colour multiplied by the alpha, then blended, every step
+// divided by 255 and truncated. Onto a surface without alpha the fourth byte is written 0.
+void BlendModulatedRow(const Uint32* source, Uint32* target, int count, Shifts from, Shifts to,
+                       bool targetAlpha, const BlitStyle& style) {
+    const bool modulateColor = (style.r & style.g & style.b) != 255;
+    const bool modulateAlpha = style.a != 255;
+    int i = 0;
+#if defined(__SSE2__)
+    // The same steps for every pixel, in the target's lane order. Each step of SDL's that it
+    // skips (a clear pixel, no modulation, an opaque pixel's premultiplication) multiplies by
+    // 255 and divides by 255 here, which changes nothing; a target without alpha gets 0 there.
+    if (from.a == 24 && to.r % 8 == 0 && to.g % 8 == 0 && to.b % 8 == 0 &&
+        (!targetAlpha || to.a == 24)) {
+        const bool swap = from.r != to.r;
+        Uint16 factors[8];
+        factors[to.r / 8] = factors[to.r / 8 + 4] = style.r;
+        factors[to.g / 8] = factors[to.g / 8 + 4] = style.g;
+        factors[to.b / 8] = factors[to.b / 8 + 4] = style.b;
+        factors[3] = factors[7] = style.a;
+        const __m128i modulation = _mm_loadu_si128(reinterpret_cast<const __m128i*>(factors));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i topLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+        const __m128i keepTop =
+            targetAlpha ? _mm_set1_epi16(-1) : _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        const auto blend = [&](__m128i s, __m128i d) {
+            if (swap) {
+                s = SwapRedBlue(s);
+            }
+            s = Div255(_mm_mullo_epi16(s, modulation));
+            const __m128i alpha = BroadcastTopLane(s);
+            s = Div255(_mm_mullo_epi16(s, _mm_or_si128(alpha, topLane)));
+            const __m128i keep = _mm_xor_si128(alpha, low);
+            return _mm_and_si128(_mm_add_epi16(s, Div255(_mm_mullo_epi16(d, keep))), keepTop);
+        };
+        for (; i + 4 <= count; i += 4) {
+            const __m128i s = Load(source + i);
+            const __m128i d = Load(target + i);
+            Store(target + i,
+                  _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                   blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        const Uint32 s = source[i];
+        Uint32 sA = (s >> from.a) & 0xFF;
+        if (modulateAlpha) {
+            sA = sA * style.a / 255;
+        }
+        if (sA == 0) {
+            // Everything blends to what is there.
+            if (!targetAlpha) {
+                target[i] &= 0x00FFFFFFu;
+            }
+            continue;
+        }
+        Uint32 sR = (s >> from.r) & 0xFF;
+        Uint32 sG = (s >> from.g) & 0xFF;
+        Uint32 sB = (s >> from.b) & 0xFF;
+        if (modulateColor) {
+            sR = sR * style.r / 255;
+            sG = sG * style.g / 255;
+            sB = sB * style.b / 255;
+        }
+        const Uint32 d = target[i];
+        Uint32 dR = (d >> to.r) & 0xFF;
+        Uint32 dG = (d >> to.g) & 0xFF;
+        Uint32 dB = (d >> to.b) & 0xFF;
+        if (sA < 255) {
+            sR = sR * sA / 255;
+            sG = sG * sA / 255;
+            sB = sB * sA / 255;
+        }
+        const Uint32 keep = 255 - sA;
+        dR = sR + keep * dR / 255;
+        dG = sG + keep * dG / 255;
+        dB = sB + keep * dB / 255;
+        Uint32 out = (dR << to.r) | (dG << to.g) | (dB << to.b);
+        if (targetAlpha) {
+            const Uint32 dA = (d >> to.a) & 0xFF;
+            out |= (sA + keep * dA / 255) << to.a;
+        }
+        target[i] = out;
+    }
+}
+// The software renderer's blend of a filled rectangle (SDL_BlendFillRect): the colour multiplied by
+// its alpha, then for each channel d * (255 - a) / 255 + c, and the alpha as d * (255 - a) / 255 +
+// a; without alpha the fourth byte is written 0.
+void BlendFillRow(Uint32* target, int count, Shifts to, bool targetAlpha, Uint32 r, Uint32 g,
+                  Uint32 b, Uint32 a) {
+    const Uint32 keep = 255 - a;
+    r = r * a / 255;
+    g = g * a / 255;
+    b = b * a / 255;
+    int i = 0;
+#if defined(__SSE2__)
+    Uint16 add[8];
+    add[to.r / 8] = add[to.r / 8 + 4] = static_cast<Uint16>(r);
+    add[to.g / 8] = add[to.g / 8 + 4] = static_cast<Uint16>(g);
+    add[to.b / 8] = add[to.b / 8 + 4] = static_cast<Uint16>(b);
+    add[3] = add[7] = static_cast<Uint16>(targetAlpha ? a : 0);
+    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add));
+    const __m128i kept = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i keepTop =
+        targetAlpha ? _mm_set1_epi16(-1) : _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i zero = _mm_setzero_si128();
+    const auto blend = [&](__m128i d) {
+        return _mm_and_si128(_mm_add_epi16(Div255(_mm_mullo_epi16(d, kept)), colour), keepTop);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = Load(target + i);
+        Store(target + i, _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)),
+                                           blend(_mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Uint32 d = target[i];
+        Uint32 out = ((((d >> to.r) & 0xFF) * keep / 255 + r) << to.r) |
+                     ((((d >> to.g) & 0xFF) * keep / 255 + g) << to.g) |
+                     ((((d >> to.b) & 0xFF) * keep / 255 + b) << to.b);
+        if (targetAlpha) {
+            out |= (((d >> to.a) & 0xFF) * keep / 255 + a) << to.a;
+        }
+        target[i] = out;
+    }
+}
+}  // namespace
+
+bool BlendFillLikeSdl(SDL_Surface* target, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
+                      std::uint8_t b, std::uint8_t a) {
+    const bool known = Is(target, SDL_PIXELFORMAT_ABGR8888) ||
+                       Is(target, SDL_PIXELFORMAT_ARGB8888) || Is(target, SDL_PIXELFORMAT_RGB888);
+    if (!known || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    SDL_Rect area;
+    if (SDL_IntersectRect(&rect, &target->clip_rect, &area) != SDL_TRUE) {
+        return true;
+    }
+    const Shifts to = ShiftsOf(*target->format);
+    const bool targetAlpha = target->format->Amask != 0;
+    auto* row = static_cast<Uint8*>(target->pixels) +
+                static_cast<std::ptrdiff_t>(area.y) * target->pitch +
+                static_cast<std::ptrdiff_t>(area.x) * 4;
+    for (int y = 0; y < area.h; ++y, row += target->pitch) {
+        BlendFillRow(reinterpret_cast<Uint32*>(row), area.w, to, targetAlpha, r, g, b, a);
+    }
+    return true;
+}
+
+bool BlitsItself(const SDL_Surface* source, const SDL_Surface* target, const BlitStyle& style) {
+    return KernelFor(source, target, style) != Kernel::Sdl;
+}
+
+int BlitLikeSdl(SDL_Surface* source, SDL_Surface* target, int x, int y, const BlitStyle& style) {
+    const Kernel kernel = KernelFor(source, target, style);
+    if (kernel == Kernel::Sdl) {
+        SDL_SetSurfaceColorMod(source, style.r, style.g, style.b);
+        SDL_SetSurfaceAlphaMod(source, style.a);
+        SDL_SetSurfaceBlendMode(source, style.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_Rect at{x, y, source->w, source->h};
+        return SDL_BlitSurface(source, nullptr, target, &at);
+    }
+    // The part inside the clip rectangle, as SDL_BlitSurface cuts it.
+    const SDL_Rect wanted{x, y, source->w, source->h};
+    SDL_Rect area;
+    if (SDL_IntersectRect(&wanted, &target->clip_rect, &area) != SDL_TRUE) {
+        return 0;
+    }
+    const auto* from = static_cast<const Uint8*>(source->pixels) +
+                       static_cast<std::ptrdiff_t>(area.y - y) * source->pitch +
+                       static_cast<std::ptrdiff_t>(area.x - x) * 4;
+    auto* to = static_cast<Uint8*>(target->pixels) +
+               static_cast<std::ptrdiff_t>(area.y) * target->pitch +
+               static_cast<std::ptrdiff_t>(area.x) * 4;
+    const Shifts fromShifts = ShiftsOf(*source->format);
+    const Shifts toShifts = ShiftsOf(*target->format);
+    const bool targetAlpha = target->format->Amask != 0;
+    for (int row = 0; row < area.h; ++row) {
+        const auto* s = reinterpret_cast<const Uint32*>(from);
+        auto* d = reinterpret_cast<Uint32*>(to);
+        switch (kernel) {
+            case Kernel::Copy:
+                std::memcpy(d, s, static_cast<std::size_t>(area.w) * 4);
+                break;
+            case Kernel::BlendSameOrder:
+                BlendSameOrderRow(s, d, area.w);
+                break;
+            case Kernel::BlendSwapped:
+                BlendSwappedRow(s, d, area.w);
+                break;
+            case Kernel::BlendModulated:
+                BlendModulatedRow(s, d, area.w, fromShifts, toShifts, targetAlpha, style);
+                break;
+            case Kernel::Sdl:
+                break;
+        }
+        from += source->pitch;
+        to += target->pitch;
+    }
+    return 0;
+}
+
+}  // namespace platform::sdl
