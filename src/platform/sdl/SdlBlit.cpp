@@ -346,11 +346,15 @@ void BlendFillRow(Uint32* target, int count, Shifts to, bool targetAlpha, Uint32
 }
 }  // namespace
 
+bool BlendFillsItself(const SDL_Surface* target) {
+    return (Is(target, SDL_PIXELFORMAT_ABGR8888) || Is(target, SDL_PIXELFORMAT_ARGB8888) ||
+            Is(target, SDL_PIXELFORMAT_RGB888)) &&
+           !SDL_MUSTLOCK(target);
+}
+
 bool BlendFillLikeSdl(SDL_Surface* target, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
                       std::uint8_t b, std::uint8_t a) {
-    const bool known = Is(target, SDL_PIXELFORMAT_ABGR8888) ||
-                       Is(target, SDL_PIXELFORMAT_ARGB8888) || Is(target, SDL_PIXELFORMAT_RGB888);
-    if (!known || SDL_MUSTLOCK(target)) {
+    if (!BlendFillsItself(target)) {
         return false;
     }
     SDL_Rect area;

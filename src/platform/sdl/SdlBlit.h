@@ -32,6 +32,9 @@ int BlitLikeSdl(SDL_Surface* source, SDL_Surface* target, int x, int y, const Bl
 bool BlendFillLikeSdl(SDL_Surface* target, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
                       std::uint8_t b, std::uint8_t a);
 
+// Whether BlendFillLikeSdl fills this target itself.
+bool BlendFillsItself(const SDL_Surface* target);
+
 // Whether BlitLikeSdl does this combination itself (for tests).
 bool BlitsItself(const SDL_Surface* source, const SDL_Surface* target, const BlitStyle& style);
 

@@ -10,6 +10,10 @@
 
 namespace platform::sdl {
 namespace {
+// Covers smaller than this hide too little to pay for looking them up.
+constexpr int MinCoverPixels = 64 * 64;
+constexpr std::size_t MaxCovers = 8;
+
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
@@ -56,15 +60,22 @@ void Fill(SDL_Surface* target, int left, int top, int right, int bottom, Uint32 
     }
 }
 
-// The pixels an opaque fill of `rect` writes, clipped to the frame: a pixel is written when its
-// centre lies inside, as SDL's own fill rounds.
+// The whole pixels the software renderer draws a picture's float rectangle at: it drops the
+// fractions of the corner and of the size.
+SDL_Rect RendererPixels(const SDL_FRect& box) {
+    return {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+            static_cast<int>(box.h)};
+}
+
+// The pixels an opaque fill of `rect` writes, clipped to the frame: those the software renderer
+// fills, which drops the fractions of the corner and of the size and fills at least one pixel
+// each way.
 SDL_Rect FillArea(const FrameTransform& frame, const SDL_FRect& rect) {
-    const int left = std::max(frame.X(), static_cast<int>(std::lround(rect.x)));
-    const int top = std::max(frame.Y(), static_cast<int>(std::lround(rect.y)));
-    const int right =
-        std::min(frame.X() + frame.Width(), static_cast<int>(std::lround(rect.x + rect.w)));
-    const int bottom =
-        std::min(frame.Y() + frame.Height(), static_cast<int>(std::lround(rect.y + rect.h)));
+    const SDL_Rect pixels = RendererPixels(rect);
+    const int left = std::max(frame.X(), pixels.x);
+    const int top = std::max(frame.Y(), pixels.y);
+    const int right = std::min(frame.X() + frame.Width(), pixels.x + std::max(pixels.w, 1));
+    const int bottom = std::min(frame.Y() + frame.Height(), pixels.y + std::max(pixels.h, 1));
     return {left, top, right - left, bottom - top};
 }
 
@@ -73,13 +84,6 @@ void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     SDL_RenderCopyF(renderer, texture, nullptr, &target);
-}
-
-// The whole pixels the software renderer draws a picture's float rectangle at: it drops the
-// fractions of the corner and of the size.
-SDL_Rect RendererPixels(const SDL_FRect& box) {
-    return {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
-            static_cast<int>(box.h)};
 }
 
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
@@ -94,10 +98,12 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
                             SDL_Surface* target) {
     target_ = Direct(target) ? target : nullptr;
     ClearBehind(list, frame);
+    FindCovers(list, frame);
     clip_ = FrameRect(frame);
     SDL_RenderSetClipRect(renderer_, &clip_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const engine::DrawCommand& command : list.Commands()) {
+    for (current_ = 0; current_ < list.Commands().size(); ++current_) {
+        const engine::DrawCommand& command = list.Commands()[current_];
         switch (command.kind) {
             case engine::DrawCommand::Kind::Clip:
                 SetClip(command, frame);
@@ -116,6 +122,77 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
     SDL_RenderSetClipRect(renderer_, nullptr);
     target_ = nullptr;
     pictures_.EndFrame();
+}
+
+void SdlSceneRenderer::FindCovers(const engine::DrawList& list, const FrameTransform& frame) {
+    covers_.clear();
+    if (!target_) {
+        return;
+    }
+    clip_ = FrameRect(frame);
+    const auto& commands = list.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const engine::DrawCommand& command = commands[i];
+        if (command.kind == engine::DrawCommand::Kind::Clip) {
+            SetClipRect(command, frame);
+            continue;
+        }
+        SDL_Rect area{};
+        if (command.kind == engine::DrawCommand::Kind::Rect && ToByte(command.color.a) == 255) {
+            area = FillArea(frame, ToPixels(frame, command.rect));
+        } else if (command.kind == engine::DrawCommand::Kind::Sprite) {
+            const SpriteBlit blit = PlanSprite(command, frame, false);
+            if (blit.way != SpriteBlit::Way::Direct || blit.blend) {
+                continue;
+            }
+            area = blit.at;
+        } else {
+            continue;
+        }
+        SDL_Rect written;
+        if (SDL_IntersectRect(&area, &clip_, &written) == SDL_TRUE &&
+            written.w * written.h >= MinCoverPixels) {
+            covers_.push_back({i, written});
+        }
+    }
+    // Every command looks through the covers: a few large ones hide the most.
+    if (covers_.size() > MaxCovers) {
+        const auto pixels = [](const auto& cover) { return cover.second.w * cover.second.h; };
+        std::partial_sort(covers_.begin(), covers_.begin() + MaxCovers, covers_.end(),
+                          [&](const auto& a, const auto& b) { return pixels(a) > pixels(b); });
+        covers_.resize(MaxCovers);
+    }
+}
+
+template <class Paint>
+void SdlSceneRenderer::DrawUncovered(const SDL_Rect& area, Paint paint) {
+    // The later cover that hides most of it.
+    SDL_Rect hidden{};
+    long hiddenPixels = 0;
+    for (const auto& [index, cover] : covers_) {
+        SDL_Rect overlap;
+        if (index > current_ && SDL_IntersectRect(&area, &cover, &overlap) == SDL_TRUE &&
+            static_cast<long>(overlap.w) * overlap.h > hiddenPixels) {
+            hidden = overlap;
+            hiddenPixels = static_cast<long>(overlap.w) * overlap.h;
+        }
+    }
+    const auto part = [&](SDL_Rect band) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_SetClipRect(target_, &band);
+            paint(band);
+        }
+    };
+    if (hiddenPixels == 0) {
+        part(area);
+        return;
+    }
+    const int right = area.x + area.w;
+    const int bottom = area.y + area.h;
+    part({area.x, area.y, area.w, hidden.y - area.y});
+    part({area.x, hidden.y + hidden.h, area.w, bottom - (hidden.y + hidden.h)});
+    part({area.x, hidden.y, hidden.x - area.x, hidden.h});
+    part({hidden.x + hidden.w, hidden.y, right - (hidden.x + hidden.w), hidden.h});
 }
 
 void SdlSceneRenderer::ClearBehind(const engine::DrawList& list, const FrameTransform& frame) {
@@ -182,6 +259,12 @@ bool SdlSceneRenderer::CoversFrameOpaquely(const engine::DrawCommand& command,
 }
 
 void SdlSceneRenderer::SetClip(const engine::DrawCommand& command, const FrameTransform& frame) {
+    SetClipRect(command, frame);
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void SdlSceneRenderer::SetClipRect(const engine::DrawCommand& command,
+                                   const FrameTransform& frame) {
     const SDL_FRect open = ToPixels(frame, command.rect);
     const SDL_Rect frameRect = FrameRect(frame);
     const int left = std::max(frameRect.x, static_cast<int>(std::floor(open.x)));
@@ -191,7 +274,6 @@ void SdlSceneRenderer::SetClip(const engine::DrawCommand& command, const FrameTr
     const int bottom =
         std::min(frameRect.y + frameRect.h, static_cast<int>(std::ceil(open.y + open.h)));
     clip_ = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameTransform& frame) {
@@ -204,74 +286,95 @@ void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameT
         const SDL_Rect area = FillArea(frame, target);
         SDL_Rect inside;
         if (SDL_IntersectRect(&area, &clip_, &inside) == SDL_TRUE) {
-            Fill(target_, inside.x, inside.y, inside.x + inside.w, inside.y + inside.h,
-                 SDL_MapRGBA(target_->format, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                             255));
+            const Uint32 pixel = SDL_MapRGBA(target_->format, ToByte(color.r), ToByte(color.g),
+                                             ToByte(color.b), 255);
+            DrawUncovered(inside, [&](const SDL_Rect& band) {
+                Fill(target_, band.x, band.y, band.x + band.w, band.y + band.h, pixel);
+            });
         }
         return;
     }
-    if (target_) {
+    if (target_ && BlendFillsItself(target_)) {
         // The pixels the software renderer fills: it drops the fractions of the corner and of
         // the size, and fills at least one pixel each way.
         SDL_Rect area = RendererPixels(target);
         area.w = std::max(area.w, 1);
         area.h = std::max(area.h, 1);
-        SDL_RenderFlush(renderer_);
-        SDL_SetClipRect(target_, &clip_);
-        if (BlendFillLikeSdl(target_, area, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                             alpha)) {
-            return;
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&area, &clip_, &inside) == SDL_TRUE) {
+            SDL_RenderFlush(renderer_);
+            DrawUncovered(inside, [&](const SDL_Rect&) {
+                BlendFillLikeSdl(target_, area, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                                 alpha);
+            });
         }
+        return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
     SDL_RenderFillRectF(renderer_, &target);
 }
 
-void SdlSceneRenderer::DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame) {
-    SdlPictureCache::Picture* picture =
-        command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
-    if (!picture) {
-        return;
+SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawCommand& command,
+                                                          const FrameTransform& frame, bool scale) {
+    SpriteBlit blit;
+    blit.picture = command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
+    if (!blit.picture) {
+        return blit;
     }
     // An opaque picture drawn opaque blends to exactly its own colours: copying is the same
     // picture, without the work of blending every pixel.
-    const bool blend = !picture->opaque || ToByte(command.color.a) != 255;
-    const SDL_FRect box = ToPixels(frame, command.rect);
+    blit.blend = !blit.picture->opaque || ToByte(command.color.a) != 255;
+    blit.box = ToPixels(frame, command.rect);
     if (!target_) {
-        RenderSprite(*picture, box, command, blend);
-        return;
+        blit.way = SpriteBlit::Way::Renderer;
+        return blit;
     }
-    SDL_Rect at = RendererPixels(box);
-    SDL_Surface* source = picture->surface.get();
-    if (at.w != source->w || at.h != source->h) {
-        if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &clip_) != SDL_TRUE) {
-            return;
-        }
-        // The renderer scales the whole picture to a temporary surface and blits that, unless
-        // the clip cuts into the rectangle (and the output's edges do not): then it scales only
-        // the part that shows, which can round differently.
-        const bool crossesOutput = !Inside(at, SDL_Rect{0, 0, target_->w, target_->h});
-        if (!crossesOutput && !Inside(at, clip_)) {
-            RenderSprite(*picture, box, command, blend);
-            return;
-        }
-        source = pictures_.Scaled(*picture, at.w, at.h);
-        if (!source) {
-            return;
-        }
+    blit.at = RendererPixels(blit.box);
+    blit.source = blit.picture->surface.get();
+    if (blit.at.w == blit.source->w && blit.at.h == blit.source->h) {
+        blit.way = SpriteBlit::Way::Direct;
+        return blit;
     }
-    BlitDirect(source, at.x, at.y, command.color, blend);
+    if (blit.at.w <= 0 || blit.at.h <= 0 || SDL_HasIntersection(&blit.at, &clip_) != SDL_TRUE) {
+        return blit;
+    }
+    // The renderer scales the whole picture to a temporary surface and blits that, unless the
+    // clip cuts into the rectangle (and the output's edges do not): then it scales only the part
+    // that shows, which can round differently.
+    const bool crossesOutput = !Inside(blit.at, SDL_Rect{0, 0, target_->w, target_->h});
+    if (!crossesOutput && !Inside(blit.at, clip_)) {
+        blit.way = SpriteBlit::Way::Renderer;
+        return blit;
+    }
+    // Without `scale` only the way and the rectangle are asked for. Without the copy (out of
+    // memory) the renderer scales it: it still paints what it covers.
+    blit.source = scale ? pictures_.Scaled(*blit.picture, blit.at.w, blit.at.h) : nullptr;
+    blit.way = blit.source || !scale ? SpriteBlit::Way::Direct : SpriteBlit::Way::Renderer;
+    return blit;
+}
+
+void SdlSceneRenderer::DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame) {
+    const SpriteBlit blit = PlanSprite(command, frame, true);
+    if (blit.way == SpriteBlit::Way::Renderer) {
+        RenderSprite(*blit.picture, blit.box, command, blit.blend);
+    } else if (blit.way == SpriteBlit::Way::Direct) {
+        BlitDirect(blit.source, blit.at.x, blit.at.y, command.color, blit.blend);
+    }
 }
 
 void SdlSceneRenderer::BlitDirect(SDL_Surface* source, int x, int y, engine::Color color,
                                   bool blend) {
+    const SDL_Rect wanted{x, y, source->w, source->h};
+    SDL_Rect area;
+    if (SDL_IntersectRect(&wanted, &clip_, &area) != SDL_TRUE) {
+        return;
+    }
     // What the renderer was given before lands first.
     SDL_RenderFlush(renderer_);
-    SDL_SetClipRect(target_, &clip_);
-    BlitLikeSdl(
-        source, target_, x, y,
-        BlitStyle{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), blend});
+    const BlitStyle style{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a),
+                          blend};
+    DrawUncovered(area, [&](const SDL_Rect&) { BlitLikeSdl(source, target_, x, y, style); });
 }
 
 void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture, const SDL_FRect& box,

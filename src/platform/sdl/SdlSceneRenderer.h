@@ -3,6 +3,8 @@
 #include <SDL_rect.h>
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "platform/sdl/FrameTransform.h"
@@ -36,6 +38,27 @@ public:
     const SdlTextRenderer& Text() const { return text_; }
 
 private:
+    // How a sprite command is drawn, and where.
+    struct SpriteBlit {
+        enum class Way { None, Direct, Renderer } way = Way::None;
+        SdlPictureCache::Picture* picture = nullptr;
+        SDL_Surface* source = nullptr;  // Direct: the picture, or its copy at the drawn size
+        SDL_FRect box{};                // the command's rectangle in output pixels
+        SDL_Rect at{};                  // the whole pixels the renderer would draw it at
+        bool blend = true;
+    };
+
+    // Where later commands paint every pixel opaquely (an opaque picture copied, an opaque
+    // fill), as (command, pixels) in list order: what an earlier command would draw there is
+    // painted over in the same frame, so it is not drawn at all.
+    void FindCovers(const engine::DrawList& list, const FrameTransform& frame);
+    // Calls paint(band) for the parts of `area` that the later cover hiding most of it leaves
+    // open (all of it, when none does), with the target's clip set to each part.
+    template <class Paint>
+    void DrawUncovered(const SDL_Rect& area, Paint paint);
+    // `scale`: make the picture's copy at the drawn size when it needs one.
+    SpriteBlit PlanSprite(const engine::DrawCommand& command, const FrameTransform& frame,
+                          bool scale);
     void ClearBehind(const engine::DrawList& list, const FrameTransform& frame);
     bool CoversFrameOpaquely(const engine::DrawCommand& command, const FrameTransform& frame);
     void DrawRect(const engine::DrawCommand& command, const FrameTransform& frame);
@@ -43,6 +66,8 @@ private:
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& command,
                   const FrameTransform& frame);
     void SetClip(const engine::DrawCommand& command, const FrameTransform& frame);
+    // Only clip_, not the renderer's.
+    void SetClipRect(const engine::DrawCommand& command, const FrameTransform& frame);
     // Onto the target surface, inside the clip, as the software renderer would blit it.
     void BlitDirect(SDL_Surface* source, int x, int y, engine::Color color, bool blend);
     // Through the renderer, which scales the picture itself: where its scaling clips the
@@ -53,6 +78,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{};  // where the list's last clip leaves drawing open, in output pixels
+    std::vector<std::pair<std::size_t, SDL_Rect>> covers_;
+    std::size_t current_ = 0;  // the command being drawn
     SdlTextRenderer text_;
     SdlPictureCache pictures_;
 };
