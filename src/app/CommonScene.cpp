@@ -41,10 +41,12 @@ void CommonScene::Start() {
     _threadHelper = GetComponent<ThreadHelper>();
 }
 
-void CommonScene::Update(float /*deltaSeconds*/) {
-    if (engine::Input::GetKeyUp(engine::Key::Escape)) {
-        OnBackKey();
+bool CommonScene::OnKey(const engine::KeyEvent& key) {
+    if (key.phase != engine::KeyPhase::Up || key.key != engine::Key::Escape) {
+        return false;
     }
+    OnBackKey();
+    return true;
 }
 
 void CommonScene::OnDestroy() {

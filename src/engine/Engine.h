@@ -92,6 +92,11 @@ public:
     }
     // The topmost active object whose view catches the point, or none.
     GameObject* HitTest(Vec2 point) const;
+    // A tap at a world point now, as a finger's (pressed and released on the spot): what
+    // covers the point takes it. For keys that stand for taps. False when nothing took it.
+    bool TapAt(Vec2 point);
+    // The pointer id of TapAt's taps.
+    static constexpr int KeyboardPointerId = -1;
 
     // --- used by the object operations (GameObject.h); EngineObjects.cpp
     GameObject& CreateObject(std::string name, GameObject* parent);
@@ -141,6 +146,8 @@ private:
     // frames
     void RunStarts();
     void DeliverInput();
+    void DeliverPointer(const PointerInput& input);
+    void DeliverKeys();
     void RunUpdates(float deltaSeconds);
     void CollectComponents(std::vector<Handle<Component>>& out) const;
     // scenes

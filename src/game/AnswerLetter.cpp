@@ -8,10 +8,11 @@
 #include "localization/Utf.h"
 
 void AnswerLetter::SetViews(engine::TextView* text, engine::ImageView* underscoreImage,
-                            engine::GameObject* crossedImage) {
+                            engine::GameObject* crossedImage, engine::GameObject* wrongMark) {
     _text = text;
     _underscoreImage = underscoreImage;
     _crossedImage = crossedImage;
+    _wrongMark = wrongMark;
 }
 
 void AnswerLetter::SetLetter(char16_t letter) {
@@ -40,6 +41,9 @@ void AnswerLetter::UpdateState() {
     }
     if (auto* cross = _crossedImage.Get()) {
         cross->SetActive(_state == State::NormWrong);
+    }
+    if (auto* mark = _wrongMark.Get()) {
+        mark->SetActive(_state == State::Wrong);
     }
 }
 

@@ -172,6 +172,10 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        if (const engine::SpritePtr icon = engine::Sprites::Load("ui/icon");
+            icon && icon->GetImage()) {
+            run.backend->SetWindowIcon(*icon->GetImage());
+        }
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         // The sound device opens later, off the way to the first frame, and so after the backend
         // has set SDL's hints, which the mixer's thread reads while it runs.

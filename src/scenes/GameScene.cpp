@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "game/AnswerLetter.h"
+#include "game/GameKeyboard.h"
 #include "game/HintController.h"
 #include "game/QuestionImageController.h"
 #include "game/RandomLetter.h"
@@ -57,6 +58,8 @@ constexpr float FrameSide = 5.46f;
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
 constexpr Color Gold{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr Color StrikeInk{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr float StrikeHeight = 0.075f;
 
 // --- templates
 
@@ -69,6 +72,7 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
         auto& backdrop = root.AddComponent<engine::ImageView>();
         backdrop.SetSprite(engine::Sprites::Load("ui/toast"));
         backdrop.SetColor(SlotShade);
+        root.AddComponent<ScaleButton>();
         root.AddComponent<engine::Button>();
         const Vec2 middle{SlotWidth / 2, SlotHeight / 2};
         engine::TextView& letter =
@@ -78,7 +82,13 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
             look::Picture("underscore", root, "slot", {middle.x, 0.06f}, SlotWidth - 0.1f, 0.07f);
         engine::ImageView& cross = look::Picture("cross", root, "cross", middle, 0.34f, 0.34f);
         cross.gameObject().SetActive(false);
-        root.AddComponent<AnswerLetter>().SetViews(&letter, &line, &cross.gameObject());
+        // A wrong answer's letters are struck through: more than red tells them apart.
+        engine::ImageView& strike = look::Picture(
+            "strike", root, "slot", {middle.x, middle.y + 0.02f}, SlotWidth - 0.06f, StrikeHeight);
+        strike.SetColor(StrikeInk);
+        strike.gameObject().SetActive(false);
+        root.AddComponent<AnswerLetter>().SetViews(&letter, &line, &cross.gameObject(),
+                                                   &strike.gameObject());
     });
     slot.SetPosition({0.0f, y, 0.0f});
     slot.SetActive(true);
@@ -224,6 +234,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,
                                                    hints.removeRedundant);
     auto& controller = root.AddComponent<ThemeGameSceneController>();
+    root.AddComponent<GameKeyboard>();
     controller.SetSceneObjects(top.menu, &slot, &tile1, &tile2);
     controller.SetViews(top.money, top.questionNumber, hints.openWordTimer, hints.openWord,
                         hints.share);

@@ -22,6 +22,19 @@ FrameTransform::FrameTransform(int outputWidth, int outputHeight) {
     pixelsPerUnit_ = static_cast<float>(height_) / ViewHeightUnits;
 }
 
+std::pair<int, int> FrameTransform::StartWindowSize(int usableWidth, int usableHeight) {
+    const int roomHeight = usableHeight - WindowDecorationHeight;
+    if (usableWidth <= 0 || usableHeight <= 0 ||
+        (DefaultWidth <= usableWidth && DefaultHeight <= roomHeight)) {
+        return {DefaultWidth, DefaultHeight};  // no screen known, or it fits
+    }
+    // Height-limited unless the screen is narrower than 9:16.
+    int height =
+        std::min(roomHeight, static_cast<int>(static_cast<long long>(usableWidth) * 16 / 9));
+    height = std::max(height, 160);
+    return {std::max(90, height * 9 / 16), height};
+}
+
 engine::Vec2 FrameTransform::ToPixels(engine::Vec2 world) const {
     return {static_cast<float>(x_) + static_cast<float>(width_) * 0.5f + world.x * pixelsPerUnit_,
             static_cast<float>(y_) + static_cast<float>(height_) * 0.5f - world.y * pixelsPerUnit_};
