@@ -29,10 +29,11 @@ std::pair<int, int> FrameTransform::StartWindowSize(int usableWidth, int usableH
         return {DefaultWidth, DefaultHeight};  // no screen known, or it fits
     }
     // Height-limited unless the screen is narrower than 9:16.
-    int height =
-        std::min(roomHeight, static_cast<int>(static_cast<long long>(usableWidth) * 16 / 9));
-    height = std::max(height, 160);
-    return {std::max(90, height * 9 / 16), height};
+    if (static_cast<long long>(usableWidth) * 16 < static_cast<long long>(roomHeight) * 9) {
+        return {usableWidth, usableWidth * 16 / 9};
+    }
+    const int height = std::max(roomHeight, 160);
+    return {height * 9 / 16, height};
 }
 
 engine::Vec2 FrameTransform::ToPixels(engine::Vec2 world) const {
