@@ -8,11 +8,12 @@
 #include "localization/Utf.h"
 
 void AnswerLetter::SetViews(engine::TextView* text, engine::ImageView* underscoreImage,
-                            engine::GameObject* crossedImage, engine::GameObject* wrongMark) {
+                            engine::GameObject* crossedImage,
+                            const std::vector<engine::GameObject*>& wrongMarks) {
     _text = text;
     _underscoreImage = underscoreImage;
     _crossedImage = crossedImage;
-    _wrongMark = wrongMark;
+    _wrongMarks.assign(wrongMarks.begin(), wrongMarks.end());
 }
 
 void AnswerLetter::SetLetter(char16_t letter) {
@@ -42,8 +43,10 @@ void AnswerLetter::UpdateState() {
     if (auto* cross = _crossedImage.Get()) {
         cross->SetActive(_state == State::NormWrong);
     }
-    if (auto* mark = _wrongMark.Get()) {
-        mark->SetActive(_state == State::Wrong);
+    for (const auto& handle : _wrongMarks) {
+        if (auto* mark = handle.Get()) {
+            mark->SetActive(_state == State::Wrong);
+        }
     }
 }
 

@@ -58,13 +58,13 @@ constexpr float FrameSide = 5.46f;
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
 constexpr Color Gold{1.0f, 0.85f, 0.25f, 1.0f};
-constexpr Color StrikeInk{1.0f, 1.0f, 1.0f, 0.95f};
-constexpr float StrikeHeight = 0.075f;
+constexpr Color StrikeInk{0.16f, 0.08f, 0.30f, 1.0f};
+constexpr float StrikeHeight = 0.06f;
 
 // --- templates
 
-// One answer slot: a faint backdrop (its hit area), the letter, the line under it and the
-// cross of a near answer's differing letter.
+// One answer slot: a faint backdrop (its hit area), the letter, the line under it, the cross
+// of a near answer's differing letter and the marks of a wrong answer.
 GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
     GameObject& slot = engine::CreateTemplate("answerLetter", &area, [](GameObject& root) {
         root.SetPivot({0.0f, 0.0f});
@@ -75,6 +75,11 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
         root.AddComponent<ScaleButton>();
         root.AddComponent<engine::Button>();
         const Vec2 middle{SlotWidth / 2, SlotHeight / 2};
+        // A wrong answer's letters stand on a light plate and are struck through: they differ
+        // from the others by more than red, and red reads on the plate.
+        engine::ImageView& plate = look::Picture("wrongPlate", root, "tile", middle,
+                                                 SlotWidth - 0.04f, SlotHeight - 0.04f);
+        plate.gameObject().SetActive(false);
         engine::TextView& letter =
             look::Label("text", root, {middle.x, middle.y + 0.03f}, SlotWidth, SlotHeight,
                         SlotLetterSize, look::OnColour);
@@ -82,13 +87,12 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
             look::Picture("underscore", root, "slot", {middle.x, 0.06f}, SlotWidth - 0.1f, 0.07f);
         engine::ImageView& cross = look::Picture("cross", root, "cross", middle, 0.34f, 0.34f);
         cross.gameObject().SetActive(false);
-        // A wrong answer's letters are struck through: more than red tells them apart.
         engine::ImageView& strike = look::Picture(
-            "strike", root, "slot", {middle.x, middle.y + 0.02f}, SlotWidth - 0.06f, StrikeHeight);
+            "strike", root, "slot", {middle.x, middle.y + 0.03f}, SlotWidth - 0.12f, StrikeHeight);
         strike.SetColor(StrikeInk);
         strike.gameObject().SetActive(false);
         root.AddComponent<AnswerLetter>().SetViews(&letter, &line, &cross.gameObject(),
-                                                   &strike.gameObject());
+                                                   {&plate.gameObject(), &strike.gameObject()});
     });
     slot.SetPosition({0.0f, y, 0.0f});
     slot.SetActive(true);

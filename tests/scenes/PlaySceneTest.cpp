@@ -185,3 +185,40 @@ TEST_F(PlaySceneTest, TheResultDialogsLeaveTheAnswerInSight) {
 }
 
 }  // namespace
+
+namespace {
+// In the authored slot each judged state shows its own mark, so no state is told by colour
+// alone: the cross on a near miss, a light plate and a strike on a wrong letter.
+TEST_F(PlaySceneTest, EachJudgedStateOfASlotCarriesItsOwnMark) {
+    Play();
+    AnswerLetter& slot = *Slots().at(0);
+    const engine::GameObject& object = slot.gameObject();
+    const struct {
+        AnswerLetter::State state;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {AnswerLetter::State::Wrong, {"wrongPlate", "strike"}},
+        {AnswerLetter::State::NormWrong, {"cross"}},
+        {AnswerLetter::State::Right, {}},
+        {AnswerLetter::State::NormRight, {}},
+        {AnswerLetter::State::Wrong, {"wrongPlate", "strike"}},
+        {AnswerLetter::State::Default, {}},
+    };
+    for (const auto& c : cases) {
+        slot.SetLetterState(c.state);
+        std::vector<std::string> shown;
+        for (const char* mark : {"wrongPlate", "cross", "strike"}) {
+            if (object.Find(mark)->ActiveSelf()) {
+                shown.emplace_back(mark);
+            }
+        }
+        std::vector<std::string> expected = c.marks;
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected) << static_cast<int>(c.state);
+    }
+    // The plate lies under the letter, the strike over it.
+    EXPECT_LT(object.Find("wrongPlate")->SiblingIndex(), object.Find("text")->SiblingIndex());
+    EXPECT_GT(object.Find("strike")->SiblingIndex(), object.Find("text")->SiblingIndex());
+}
+}  // namespace
