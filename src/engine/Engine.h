@@ -61,7 +61,8 @@ public:
 
     // --- frames (EngineFrame.cpp)
     // One frame: start pending components, deliver input, update, resume routines and
-    // delayed calls, then destroy what was marked and load a requested scene.
+    // delayed calls, then destroy what was marked, load a requested scene and start what the
+    // frame made, so that the frame is drawn with it started.
     void Step(float deltaSeconds);
     bool InFrame() const { return inFrame_; }
 

@@ -58,6 +58,10 @@ void Engine::Step(float deltaSeconds) {
     ProcessDestroys();
     ProcessSceneLoad();
     ProcessDestroys();
+    // What this frame made (a loaded scene, an opened dialog) starts before the frame is drawn,
+    // so the first picture of it is its started self, not its template.
+    RunStarts();
+    ProcessDestroys();
     Input::EndFrame();
     inFrame_ = false;
 }

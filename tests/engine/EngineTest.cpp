@@ -593,3 +593,42 @@ TEST_F(EngineTest, ATapAtAPointGoesToWhatCoversIt) {
     EXPECT_TRUE(harness.Engine().TapAt({0.0f, 0.0f}));
     EXPECT_EQ(clicks, 1) << "the cover took it";
 }
+
+class StartFlag : public engine::Component {
+public:
+    bool started = false;
+
+protected:
+    void Start() override { started = true; }
+};
+
+// Makes an object with a StartFlag in its first update.
+class Maker : public engine::Component {
+public:
+    engine::Handle<StartFlag> made;
+
+protected:
+    void Update(float) override {
+        if (!made) {
+            made = &engine::CreateObject("made").AddComponent<StartFlag>();
+        }
+    }
+};
+
+// The frame that loads a scene or makes an object is drawn with it started: no picture of a
+// scene or dialog as its template, before its start step ran.
+TEST_F(EngineTest, WhatAFrameMakesStartsBeforeTheFrameIsDrawn) {
+    harness.Engine().RegisterScene(
+        "Next", [](engine::Scene&) { engine::CreateObject("root").AddComponent<StartFlag>(); });
+    harness.Engine().LoadScene("Next");
+    harness.Engine().Step(EngineHarness::DefaultStep);
+    const auto* flag = harness.Engine().FindObjectOfType<StartFlag>();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->started);
+
+    auto& maker = engine::CreateObject("maker").AddComponent<Maker>();
+    harness.Engine().Step(EngineHarness::DefaultStep);  // the maker starts
+    harness.Engine().Step(EngineHarness::DefaultStep);  // its update makes the object
+    ASSERT_TRUE(maker.made);
+    EXPECT_TRUE(maker.made->started);
+}
