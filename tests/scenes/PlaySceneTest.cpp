@@ -109,6 +109,34 @@ TEST_F(PlaySceneTest, TheOpenWordVideoOpensTheAnswerAndLocksTheOffer) {
     EXPECT_EQ(harness.TextOf("openWordCountdown").substr(0, 3), "59:");
 }
 
+// The back key while a video plays goes to the video, not to the scene under it: the game
+// scene and its dialogs stay, and the reward still comes.
+TEST_F(PlaySceneTest, TheBackKeyUnderAVideoLeavesTheSceneAsItIs) {
+    Play();
+    harness.Wait(1.0f);
+    harness.Tap("openWordButton");
+    harness.Tap("yesButton");
+    harness.PressBack();
+    EXPECT_TRUE(harness.IsActive("openWordButton")) << "still the game scene";
+    WatchVideo();
+    harness.Wait(0.5f);
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+
+    // A skip's video over the wrong answer's dialog: the dialog stays under it.
+    harness.Tap("nextButton");
+    harness.Frames(1);
+    Fill(true);
+    harness.Wait(1.0f);
+    harness.Tap("skipButton");
+    harness.Tap("yesButton");
+    harness.PressBack();
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    WatchVideo();
+    EXPECT_EQ(PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value(), 2);
+    harness.PressBack();
+    EXPECT_TRUE(harness.DialogStack().empty()) << "the key works again once the video is closed";
+}
+
 // Asked before any video has loaded: nothing shows, nothing opens, the offer stays.
 TEST_F(PlaySceneTest, TheOpenWordOfferWithNoVideoReadyDoesNothing) {
     Play();
