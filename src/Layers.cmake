@@ -19,10 +19,11 @@ picquiz_layer(services        widgets localization model data engine)
 picquiz_layer(services/redis  services engine)
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(dialogs         app services widgets localization model data engine)
-picquiz_layer(scenes          dialogs app services widgets localization model data engine)
+picquiz_layer(game            dialogs app services widgets localization model data engine)
+picquiz_layer(scenes          game dialogs app services widgets localization model data engine)
 # The runner puts the game together (store, services, ads and dump fields), so it may reach
 # every folder below it.
-picquiz_layer(runner          scenes dialogs app services services/redis widgets localization model data
+picquiz_layer(runner          scenes game dialogs app services services/redis widgets localization model data
                               platform/null platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.

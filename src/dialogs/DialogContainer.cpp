@@ -10,6 +10,7 @@
 #include "data/PrefsHelper.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/OneButtonDialog.h"
+#include "dialogs/SettingsDialog.h"
 #include "dialogs/Toast.h"
 #include "dialogs/TwoButtonsDialog.h"
 #include "engine/Canvas.h"
@@ -274,7 +275,7 @@ void DialogContainer::OpenTwoButtonsDialog(const std::string& titleKey, FormatAr
 }
 
 void DialogContainer::OpenSettings() {
-    Open<Dialog>(_settingsDialog, "settings dialog", [](Dialog&) {});
+    Open<SettingsDialog>(_settingsDialog, "settings dialog", [](SettingsDialog&) {});
 }
 
 void DialogContainer::OpenRateDialog() {

@@ -18,6 +18,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -29,6 +30,7 @@
 #include "runner/AdsDumpField.h"
 #include "runner/CommandLine.h"
 #include "runner/DialogDumpFields.h"
+#include "runner/GameSceneHooks.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ServicesSetup.h"
@@ -81,6 +83,7 @@ struct RunState {
         engine::Application::SetClipboardWriter(nullptr);
         NativeShare::Install(nullptr);
         HouseAds::SetRunSettings({});
+        ScriptHooks::SetLetterTapper(nullptr);
     }
 };
 
@@ -201,6 +204,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         run.engine = std::make_unique<engine::Engine>();
         RegisterScenes(*run.engine);
+        RegisterGameSceneHooks();
         run.engine->LoadSceneNow("MainMenu");
     } catch (const std::exception& e) {
         err << "picquiz: " << e.what() << '\n';

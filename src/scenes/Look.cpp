@@ -100,6 +100,16 @@ LocalizedText& Text(const std::string& name, engine::GameObject& parent, const s
     return text;
 }
 
+engine::TextView& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 at,
+                        float width, float height, float size, engine::Color colour, bool bold) {
+    auto& view = Node(name, parent, at, width, height).AddComponent<engine::TextView>();
+    view.SetFontSize(size);
+    view.SetColor(colour);
+    view.SetBold(bold);
+    view.SetRaycastTarget(false);
+    return view;
+}
+
 engine::Button& Button(const std::string& name, engine::GameObject& parent, ButtonStyle style,
                        const std::string& labelKey, engine::Vec2 at, float width, float height,
                        const std::string& icon) {
@@ -138,9 +148,9 @@ engine::Button& IconButton(const std::string& name, engine::GameObject& parent,
     return button;
 }
 
-engine::GameObject& TopBar(engine::GameObject& parent) {
+engine::GameObject& TopBar(engine::GameObject& parent, float height) {
     engine::GameObject& bar =
-        Node("topBar", parent, {0.0f, ScreenHeight / 2 - 0.5f}, ScreenWidth, 1.0f);
+        Node("topBar", parent, {0.0f, (ScreenHeight - height) / 2}, ScreenWidth, height);
     auto& strip = bar.AddComponent<engine::ImageView>();
     strip.SetColor(Bar);
     strip.SetRaycastTarget(false);

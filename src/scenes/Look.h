@@ -51,6 +51,10 @@ engine::ImageView& Picture(const std::string& name, engine::GameObject& parent,
 LocalizedText& Text(const std::string& name, engine::GameObject& parent, const std::string& key,
                     engine::Vec2 at, float width, float height, float size, engine::Color colour,
                     bool bold = false);
+// A text that code sets (a number, a price): not looked up, so a language switch leaves it.
+engine::TextView& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 at,
+                        float width, float height, float size, engine::Color colour,
+                        bool bold = true);
 // A pill button with a label and, when `icon` is given, a round icon at its left.
 engine::Button& Button(const std::string& name, engine::GameObject& parent, ButtonStyle style,
                        const std::string& labelKey, engine::Vec2 at, float width, float height,
@@ -59,8 +63,8 @@ engine::Button& Button(const std::string& name, engine::GameObject& parent, Butt
 engine::Button& IconButton(const std::string& name, engine::GameObject& parent,
                            const std::string& icon, engine::Vec2 at, float size,
                            const std::string& captionKey = {});
-// The top strip of a play screen.
-engine::GameObject& TopBar(engine::GameObject& parent);
+// The top strip of a play screen, `height` high along the top edge.
+engine::GameObject& TopBar(engine::GameObject& parent, float height = 1.0f);
 
 // --- dialogs
 // Fills a dialog's root object: the whole frame dimmed (it catches the touches meant for the

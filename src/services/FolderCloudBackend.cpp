@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -61,11 +63,32 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string TemporaryPrefix(const std::string& key) {
+    return "." + key + ".tmp-";
+}
+
 // Unique within the machine and the run: two games sharing a folder never write one file.
 fs::path TemporaryFor(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
-    return file.parent_path() / ("." + file.filename().string() + ".tmp-" +
+    return file.parent_path() / (TemporaryPrefix(file.filename().string()) +
                                  std::to_string(::getpid()) + "-" + std::to_string(++counter));
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `name` is a temporary file of the key's writes: the prefix, then PID-N.
+bool IsTemporaryOf(const std::string& name, const std::string& key) {
+    const std::string prefix = TemporaryPrefix(key);
+    if (!name.starts_with(prefix)) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+           AllDigits(rest.substr(dash + 1));
 }
 }  // namespace
 
@@ -104,7 +127,24 @@ ICloudBackend::Result FolderCloudBackend::Synchronize(const Exchange& exchange) 
     return result;
 }
 
+void FolderCloudBackend::RemoveStaleTemporaries(const std::string& key) const {
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code walk;
+    for (fs::directory_iterator it(folder_, walk), end; !walk && it != end; it.increment(walk)) {
+        const fs::path& path = it->path();
+        std::error_code ec;
+        if (!IsTemporaryOf(path.filename().string(), key) || !it->is_regular_file(ec)) {
+            continue;
+        }
+        const auto written = fs::last_write_time(path, ec);
+        if (!ec && now - written >= StaleTemporaryAge) {
+            fs::remove(path, ec);
+        }
+    }
+}
+
 std::string FolderCloudBackend::WriteValue(const std::string& key, const std::string& value) {
+    RemoveStaleTemporaries(key);
     const fs::path file = folder_ / key;
     const fs::path temporary = TemporaryFor(file);
     const auto fail = [&](const std::string& what) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,11 +12,16 @@
 // Point it at a folder that a file-sync tool carries between machines. A write never leaves a
 // half-written file behind: the value goes to a temporary file, which is synced to disk and
 // then renamed over the old one (the folder is synced too), and every value is read back.
-// The files are the same for every player: the folder is the player's own.
+// The files are the same for every player: the folder is the player's own. A write killed
+// before its rename leaves its temporary file; a later write of the key removes it once it is
+// old enough to belong to no write still running.
 class FolderCloudBackend final : public ICloudBackend {
 public:
     // A value larger than this is not the game's: reading it fails the synchronise.
     static constexpr std::uintmax_t MaxValueBytes = 1024 * 1024;
+    // A write ends, or its synchronise is given up, within seconds: a temporary file this old
+    // is a leftover, whichever game on whichever machine made it.
+    static constexpr std::chrono::minutes StaleTemporaryAge{1};
 
     struct Hooks {
         // Called with the temporary file once it is written and synced, before the rename:
@@ -34,6 +40,8 @@ private:
     // Empty on success, else what failed, naming the file.
     std::string WriteValue(const std::string& key, const std::string& value);
     std::string ReadValue(const std::string& key, Result& result) const;
+    // Best effort: a leftover that cannot be removed is in nobody's way.
+    void RemoveStaleTemporaries(const std::string& key) const;
 
     std::filesystem::path folder_;
     Hooks hooks_;

@@ -123,7 +123,7 @@ TEST_F(ScriptRunnerTest, DumpReportsTheOpenDialogsOldestFirstAndTheToast) {
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(dumps[0].at("dialogs"), json::array());
     EXPECT_EQ(dumps[0].at("toast"), nullptr);
-    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"OneButtonDialog"}));
+    EXPECT_EQ(dumps[1].at("dialogs"), json::array({"SettingsDialog"}));
     EXPECT_EQ(dumps[2].at("dialogs"), json::array());
     EXPECT_EQ(dumps[2].at("toast"), "Coming soon!");
     EXPECT_EQ(dumps[3].at("toast"), nullptr) << "the toast hid itself";

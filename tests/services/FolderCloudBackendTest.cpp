@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "services/FolderCloudBackend.h"
 #include "support/ScopedTempDir.h"
@@ -76,6 +78,43 @@ TEST_F(FolderCloudBackendTest, AFolderOrFileThatCannotBeUsedFailsNamingIt) {
     const auto tooBig = FolderCloudBackend(dir_ / "big").Synchronize(Read());
     EXPECT_FALSE(tooBig.ok);
     EXPECT_NE(tooBig.error.find((dir_ / "big" / "data").string()), std::string::npos);
+}
+
+TEST_F(FolderCloudBackendTest, AWriteRemovesTheKeysOldLeftoversAndNothingElse) {
+    const fs::path cloud = dir_ / "cloud";
+    fs::create_directories(cloud);
+    struct Leftover {
+        std::string name;
+        std::chrono::seconds age;
+        bool removed;
+    };
+    const std::vector<Leftover> leftovers = {
+        {".data.tmp-4242-1", std::chrono::minutes(5), true},    // a killed save
+        {".data.tmp-17-230", std::chrono::minutes(1), true},    // just old enough
+        {".data.tmp-4242-2", std::chrono::seconds(5), false},   // may be another game's, writing
+        {".other.tmp-4242-1", std::chrono::minutes(5), false},  // another key's
+        {".data.tmp-notes", std::chrono::minutes(5), false},    // not a name this store makes
+        {"data.tmp-4242-1", std::chrono::minutes(5), false},
+        {"README", std::chrono::minutes(5), false},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& leftover : leftovers) {
+        std::ofstream(cloud / leftover.name) << "half a snapshot";
+        fs::last_write_time(cloud / leftover.name, now - leftover.age);
+    }
+
+    // A read leaves them: only the next save cleans up.
+    ASSERT_TRUE(FolderCloudBackend(cloud).Synchronize(Read()).ok);
+    for (const auto& leftover : leftovers) {
+        EXPECT_TRUE(fs::exists(cloud / leftover.name)) << leftover.name;
+    }
+
+    const auto written = FolderCloudBackend(cloud).Synchronize(Write("{}"));
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(ReadFile(cloud / "data"), "{}");
+    for (const auto& leftover : leftovers) {
+        EXPECT_EQ(fs::exists(cloud / leftover.name), !leftover.removed) << leftover.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "dialogs/SettingsDialog.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/CommonScene.h"
+#include "app/Messenger.h"
+#include "app/MusicPlayer.h"
+#include "app/SoundPlayer.h"
+#include "app/StaticContainer.h"
+#include "data/PrefHashedValContainer.h"
+#include "dialogs/DialogContainer.h"
+#include "dialogs/ToggleImageTextButton.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "localization/LocaleHelper.h"
+#include "model/Constants.h"
+#include "services/SavingHelper.h"
+
+namespace {
+constexpr const char* LogPrefix = "[SettingsController] ";
+
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
+
+DialogContainer& Container() {
+    DialogContainer* container = DialogContainer::Find();
+    if (!container) {
+        throw std::logic_error(std::string(LogPrefix) + "no dialog container in the loaded scenes");
+    }
+    return *container;
+}
+
+void ShowToast(const std::string& textKey) {
+    Container().ShowToast(textKey);
+}
+}  // namespace
+
+void SettingsDialog::SetControls(const Controls& controls) {
+    _controls = controls;
+}
+
+void SettingsDialog::Bind(const engine::Handle<engine::Button>& button,
+                          void (SettingsDialog::*action)()) {
+    if (engine::Button* target = button.Get()) {
+        target->AddListener([self = engine::Handle<SettingsDialog>(this), action] {
+            if (SettingsDialog* dialog = self.Get()) {
+                (dialog->*action)();
+            }
+        });
+    }
+}
+
+void SettingsDialog::Start() {
+    Bind(_controls.closeBtn, &SettingsDialog::Hide);
+    Bind(_controls.saveBtn, &SettingsDialog::SaveGame);
+    Bind(_controls.loadBtn, &SettingsDialog::LoadGame);
+
+    const engine::Handle<SettingsDialog> self(this);
+    if (ToggleImageTextButton* sound = _controls.soundBtn.Get()) {
+        sound->OnCheckChange().AddListener([self](bool check) {
+            if (SettingsDialog* dialog = self.Get()) {
+                dialog->OnSoundCheckChanged(check);
+            }
+        });
+        const ::SoundPlayer* player = StaticContainer::SoundPlayer();
+        sound->SetChecked(player ? player->IsEnabled() : true);
+    }
+    if (ToggleImageTextButton* music = _controls.musicBtn.Get()) {
+        music->OnCheckChange().AddListener([self](bool check) {
+            if (SettingsDialog* dialog = self.Get()) {
+                dialog->OnMusicCheckChanged(check);
+            }
+        });
+        const ::MusicPlayer* player = StaticContainer::MusicPlayer();
+        music->SetChecked(player ? player->IsEnabled() : true);
+    }
+
+    Bind(_controls.languageSwitcher, &SettingsDialog::ChangeLanguage);
+    Bind(_controls.resetProgressBtn, &SettingsDialog::ResetProgress);
+    if (engine::TextView* version = _controls.versionText.Get()) {
+        version->SetText("v" + engine::Application::Version());
+    }
+}
+
+void SettingsDialog::OnSoundCheckChanged(bool check) {
+    if (::SoundPlayer* player = StaticContainer::SoundPlayer()) {
+        player->SetEnabled(check);
+    }
+    engine::Debug::Log(std::string(LogPrefix) + "OnSoundCheckChanged: " + BoolText(check));
+}
+
+void SettingsDialog::OnMusicCheckChanged(bool check) {
+    if (::MusicPlayer* player = StaticContainer::MusicPlayer()) {
+        player->SetEnabled(check);
+    }
+    engine::Debug::Log(std::string(LogPrefix) + "OnMusicCheckChanged: " + BoolText(check));
+}
+
+void SettingsDialog::ChangeLanguage() {
+    engine::Debug::Log(std::string(LogPrefix) + "ChangeLanguage: ");
+    LocaleHelper::SwitchToNextLocale();
+    auto* common = gameObject().GetComponentInParent<CommonScene>();
+    if (!common) {
+        throw std::logic_error(std::string(LogPrefix) + "ChangeLanguage: no CommonScene above " +
+                               gameObject().Path());
+    }
+    common->OnLanguageChanged();
+}
+
+bool SettingsDialog::CanShowResult() const {
+    return Visible() && gameObject().GetComponentInParent<CommonScene>() != nullptr;
+}
+
+void SettingsDialog::SaveGame() {
+    std::string snapshot;
+    try {
+        snapshot = PrefHashedValContainer::ToJsonString();
+    } catch (const std::exception& e) {
+        // A tampered value: its check has put it back to its default, and the cloud must not
+        // get that in place of the last good save without the player knowing. This press
+        // fails; the next one saves what the device now holds.
+        engine::Debug::Log(std::string(LogPrefix) + "SaveGame: no snapshot: " + e.what());
+        ShowToast("Toast_save_error");
+        return;
+    }
+    engine::Debug::Log(std::string(LogPrefix) + "SaveGame: " + snapshot);
+
+    ::SavingHelper* saving = StaticContainer::SavingHelper();
+    if (!saving) {
+        engine::Debug::Log(std::string(LogPrefix) + "SaveGame: no cloud-save service");
+        ShowToast("Toast_save_error");
+        return;
+    }
+    saving->SaveGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
+        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
+            ShowToast(success ? "Toast_save_completed" : "Toast_save_error");
+        }
+    });
+}
+
+void SettingsDialog::LoadGame() {
+    engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
+    ::SavingHelper* saving = StaticContainer::SavingHelper();
+    if (!saving) {
+        engine::Debug::Log(std::string(LogPrefix) + "LoadGame: no cloud-save service");
+        ShowToast("Toast_load_error");
+        return;
+    }
+    saving->LoadGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
+        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
+            ShowToast(success ? "Toast_load_completed" : "Toast_load_error");
+        }
+        // The progress has changed whether or not the dialog is still there to say so: the
+        // views that show it must read it again.
+        if (success) {
+            Messenger::Broadcast(Constants::BroadcastDataUpdated);
+        }
+    });
+}
+
+void SettingsDialog::ResetProgress() {
+    engine::Debug::Log(std::string(LogPrefix) + "ResetProgress: ");
+    Container().OpenTwoButtonsDialog(
+        "Dialog_reset_progress_title", "Dialog_reset_progress_body",
+        [] {
+            PrefHashedValContainer::Reset();
+            Messenger::Broadcast(Constants::BroadcastDataUpdated);
+            ShowToast("Toast_progress_reset");
+        },
+        nullptr);
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The game binary on the real text tables: the settings dialog's language button redraws the
+# menu behind it in Russian at once, and the choice outlives the dialog.
+set -euo pipefail
+game="$1"
+script="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$game" --headless --lang en --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
+if grep -q '^picquiz: ' "$work/err"; then
+  cat "$work/err" >&2
+  exit 1
+fi
+if [ "$(wc -l <"$work/out")" -ne 3 ]; then
+  echo "expected 3 dump lines, got $(wc -l <"$work/out")" >&2
+  exit 1
+fi
+
+text() {  # the text of the object at a path, on dump line $1
+  sed -n "$1p" "$work/out" | grep -o "\"path\":\"$2\",\"text\":\"[^\"]*\"" | sed 's/.*"text":"//; s/"$//'
+}
+expect() {
+  if [ "$2" != "$3" ]; then
+    echo "$1: expected '$2', got '$3'" >&2
+    exit 1
+  fi
+}
+menu=SceneRoot/Canvas
+expect "play before" "Play" "$(text 1 $menu/playButton/label)"
+expect "play" "Играть" "$(text 2 $menu/playButton/label)"
+expect "settings" "Настройки" "$(text 2 $menu/settingsButton/label)"
+expect "achievements" "Достижения" "$(text 2 $menu/achievementsButton/label)"
+expect "dialog title" "Настройки" "$(text 2 $menu/SettingsDialog/panel/title)"
+expect "play after the dialog" "Играть" "$(text 3 $menu/playButton/label)"
+grep -q '\[SettingsController\] ChangeLanguage: ' "$work/err" || {
+  echo "no ChangeLanguage log line" >&2
+  exit 1
+}
+echo "language: ok"
