@@ -20,12 +20,12 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Time.h"
 #include "localization/TextHelper.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "runner/AdsDumpField.h"
 #include "runner/DialogDumpFields.h"
+#include "runner/GameSceneHooks.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
@@ -78,7 +78,7 @@ void ResetGame() {
     HouseAds::SetRunSettings(ads);
     NativeServices::Install(nullptr, nullptr);
     NativeShare::Install(nullptr);
-    ScriptHooks::SetLetterTapper(nullptr);
+    RegisterGameSceneHooks();
     engine::Random::Seed(12345);
     engine::Application::ClearQuit();
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
@@ -107,6 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Application::SetUrlOpener([](const std::string&) {});
     engine::Application::SetClipboardWriter([](const std::string&) { return true; });
     engine::Application::SetScreenshotCapturer([](const std::string&) { return true; });
+    // As the game binary wires a script run.
     RegisterProgressDump();
     RegisterDialogDumpFields();
     AddAdsDumpField();
