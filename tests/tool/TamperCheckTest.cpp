@@ -1,5 +1,5 @@
-// A player edits one row of a real store with the sqlite3 command line, then runs the game or
-// picquiz-tool on it. Every edit of a protected value or its hash is noticed on the next read:
+// A player edits one row of a real store with the sqlite3 command line, then runs picquiz-tool
+// or the game on it. Every edit of a protected value or its hash is noticed on the next read:
 // the value reads as its default and the log names it. Only what cannot gain anything passes:
 // a deleted value, or one set to its default, reads as the default anyway, and the schema
 // refuses a NULL outright.
@@ -131,8 +131,7 @@ std::map<std::string, json> SnapshotValues(const std::string& out) {
     return values;
 }
 
-// The progress fields of each dump line: the saved question and coins, null while rejected and
-// not yet read.
+// The progress fields of each dump line: the saved question and coins.
 std::vector<json> Progress(const std::string& out) {
     std::vector<json> progress;
     std::istringstream lines(out);
@@ -172,12 +171,16 @@ protected:
             {PICQUIZ_TOOL_PROGRAM, "snapshot", "export", "--data-dir", dataDir.string()});
     }
 
-    // The game from its start: the menu, then the game scene, with a dump in each.
+    // The game from its start: the settings dialog's cloud save, twice. The save exports every
+    // protected value through its check; once one has failed, it reads as its default and the
+    // second save goes through with it.
     testing_support::ProgramRun Play(const fs::path& dataDir) const {
         const fs::path script =
-            dir_.Write("play.script", "frames 2\ndump\ntap playButton\nframes 2\ndump\n");
-        return RunProgram({PICQUIZ_GAME_PROGRAM, "--headless", "--lang", "en", "--data-dir",
-                           dataDir.string(), "--script", script.string()});
+            dir_.Write("play.script",
+                       "frames 2\ntap settingsButton\ntap saveButton\nframes 3\n"
+                       "tap saveButton\nframes 3\ndump\n");
+        return RunProgram({PICQUIZ_GAME_PROGRAM, "--headless", "--lang", "en", "--player", "tester",
+                           "--data-dir", dataDir.string(), "--script", script.string()});
     }
 
     testing_support::ScopedTempDir dir_{"pq-tamper"};
@@ -185,12 +188,7 @@ protected:
 };
 
 TEST_P(TamperCheckTest, EveryEditOfTheValueOrItsHashIsNoticedOnTheNextRead) {
-    const Protected tampered = GetParam();
-    const std::string name = tampered.name;
-    // The game's dump shows the progress and the coins; the hint counters only the export reads.
-    const bool inDump = name == "last_question" || name == "money";
-    const char* dumpField = name == "money" ? "money" : "question";
-
+    const std::string name = GetParam().name;
     for (const auto& edit : Edits) {
         SCOPED_TRACE(edit.what);
         const fs::path dataDir = dir_ / (name + " " + edit.what);
@@ -208,6 +206,12 @@ TEST_P(TamperCheckTest, EveryEditOfTheValueOrItsHashIsNoticedOnTheNextRead) {
         const std::string afterEdit = Bytes(store);
         const bool noticed =
             edit.outcome == Outcome::Rejected || edit.outcome == Outcome::Malformed;
+        // What each value reads as from now on.
+        std::map<std::string, json> expected;
+        for (const auto& value : ProtectedValues) {
+            const bool reset = value.name == name && edit.outcome != Outcome::Refused;
+            expected[value.name] = reset ? 0 : value.value;
+        }
 
         // The export reads every value through its check and stops at the edited one.
         const auto exported = Export(dataDir);
@@ -224,41 +228,23 @@ TEST_P(TamperCheckTest, EveryEditOfTheValueOrItsHashIsNoticedOnTheNextRead) {
             }
         } else {
             ASSERT_EQ(exported.status, 0) << exported.err;
-            const auto values = SnapshotValues(exported.out);
-            for (const auto& value : ProtectedValues) {
-                const bool reset = value.name == name && edit.outcome == Outcome::Default;
-                EXPECT_EQ(values.at(value.name), reset ? 0 : value.value) << value.name;
-            }
+            EXPECT_EQ(SnapshotValues(exported.out), expected);
         }
         // Reading repairs nothing: the store holds the edit until the value is next written.
         EXPECT_EQ(Bytes(store), afterEdit);
 
-        if (!inDump) {
-            continue;
-        }
+        // The game names the value once, and from then on plays with its default.
         const auto played = Play(dataDir);
         ASSERT_EQ(played.status, 0) << played.err;
+        EXPECT_EQ(CountOf(played.err, "] Check : '"), noticed ? 1 : 0) << played.err;
+        if (noticed) {
+            EXPECT_TRUE(Contains(played.err, CheckLine(name, store))) << played.err;
+        }
+        EXPECT_EQ(SnapshotValues(Bytes(dataDir / "cloud" / "data")), expected) << played.err;
         const auto progress = Progress(played.out);
-        ASSERT_EQ(progress.size(), 2u) << played.out;
-        // The menu reads the progress as it starts; the coins are read once a question is
-        // set up. Until its first read a rejected value shows as null, after it as 0.
-        const bool logged = Contains(played.err, CheckLine(name, store));
-        if (!noticed) {
-            EXPECT_FALSE(logged) << played.err;
-        } else if (name == "last_question") {
-            EXPECT_TRUE(logged) << played.err;
-        }
-        for (const auto& dump : progress) {
-            const json& shown = dump.at(dumpField);
-            if (!noticed) {
-                EXPECT_EQ(shown, edit.outcome == Outcome::Default ? 0 : tampered.value) << dump;
-            } else {
-                EXPECT_TRUE(shown.is_null() || (logged && shown == 0)) << dump;
-            }
-            // The other one is left as it was.
-            const char* otherField = name == "money" ? "question" : "money";
-            EXPECT_EQ(dump.at(otherField), name == "money" ? 12 : 150) << dump;
-        }
+        ASSERT_EQ(progress.size(), 1u) << played.out;
+        EXPECT_EQ(progress[0].at("question"), expected.at("last_question"));
+        EXPECT_EQ(progress[0].at("money"), expected.at("money"));
     }
 }
 
