@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct Protected {
     const char* name;
     std::int32_t value;  // what the store holds; none is the default, so each needs its hash
 };
+
+// Test names and messages show the name.
+void PrintTo(const Protected& value, std::ostream* out) {
+    *out << value.name;
+}
 
 // Every protected value of the game.
 const Protected ProtectedValues[] = {
