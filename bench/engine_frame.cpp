@@ -1,15 +1,20 @@
 // One frame of the engine over a menu-sized scene: 200 idle objects (an image view and a
-// component with an empty update each) and 20 text views. The goal is far below 1 ms a frame.
+// component with an empty update each) and 20 text views; and a frame of the game's main menu
+// itself, drawn by the software renderer as the window shows it. The goal for a rendered menu
+// frame is under 0.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "scenes/Scenes.h"
 
 namespace {
 constexpr int IdleObjects = 200;
@@ -50,7 +55,7 @@ struct BenchEngine {
         engine.LoadSceneNow("Bench");
         engine.Step(1.0f / 60.0f);
     }
-    ~BenchEngine() { engine::Debug::SetSink(nullptr); }
+    engine::Context context;
     engine::Engine engine;
 };
 
@@ -65,13 +70,35 @@ BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 void BM_EngineStepAndSoftwareRender(benchmark::State& state) {
     BenchEngine bench;
     platform::sdl::SdlBackend backend(platform::sdl::SdlBackend::Options{true});
-    backend.Render();  // the texts' textures are made once, outside the measure
+    backend.Render(bench.engine);  // the texts' textures are made once, outside the measure
     for (auto _ : state) {
         bench.engine.Step(1.0f / 60.0f);
-        backend.Render();
+        backend.Render(bench.engine);
     }
 }
 BENCHMARK(BM_EngineStepAndSoftwareRender)->Unit(benchmark::kMicrosecond);
+
+// The main menu as the game starts it (its pictures, texts and the service holder), once its
+// first second has passed: the banner is in, the music plays (silently), nothing moves.
+void BM_MainMenuFrame(benchmark::State& state) {
+    engine::Context context;
+    engine::Debug::SetSink([](const std::string&) {});
+    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
+    platform::sdl::InstallImageDecoder();
+    engine::Engine engine;
+    RegisterScenes(engine);
+    engine.LoadSceneNow("MainMenu");
+    platform::sdl::SdlBackend backend(platform::sdl::SdlBackend::Options{true});
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(1.0f / 60.0f);
+        backend.Render(engine);
+    }
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+        backend.Render(engine);
+    }
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
@@ -70,7 +71,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
           "alphabet=\\u0410\\u0411\\u0412\\u0413-\nwords_shadow_apple=\\u0410\\u0411\n");
     Write(Root() / "questions/images/shadow_apple.jpg", "x");
     Write(Root() / "questions/images/shadow_apple_ok.jpg", "x");
-    engine::Resources::SetRoot(Root());
     return 0;
 }
 
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(Root() / "questions/model/questions.json",
           std::string(reinterpret_cast<const char*>(data), size));
 
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    QuestionsContainer::ResetForTests();
-    TextHelper::ResetForTests();
+    // A run of its own for each input: the catalogue and the tables are read once per run.
+    std::optional<engine::Context> run(std::in_place);
+    engine::Resources::SetRoot(Root());
     try {
         for (const auto& question : *QuestionsContainer::GetQuestions()) {
             static_cast<void>(question.IsOneLine());
@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // An unknown questionType.
     }
 
-    QuestionsContainer::ResetForTests();
+    run.reset();
+    run.emplace();
+    engine::Resources::SetRoot(Root());
     const auto report = ContentCheck::Run({"alphabet"}, Decoders);
     for (const auto& fault : report.faults) {
         static_cast<void>(fault.ToString());

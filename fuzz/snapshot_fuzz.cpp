@@ -11,6 +11,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "data/SnapshotCheck.h"
 #include "data/SnapshotFormatError.h"
+#include "engine/Context.h"
 #include "engine/PreferenceStore.h"
 
 namespace {
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const SnapshotFormatError&) {
     }
 
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    PrefHashedValContainer::ResetForTests();
+    // A run of its own for each input: an empty registry over an empty store.
+    const engine::Context run;
     try {
         PrefHashedValContainer::FromJsonString(text);
     } catch (const SnapshotFormatError&) {

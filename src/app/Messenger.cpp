@@ -3,18 +3,39 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Context.h"
+
+namespace {
+struct Table {
+    std::map<std::string, std::vector<OnBroadcast>> events;
+};
+}  // namespace
+
 std::map<std::string, std::vector<OnBroadcast>>& Messenger::EventTable() {
-    static std::map<std::string, std::vector<OnBroadcast>> table;
-    return table;
+    return engine::ContextState<Table>().events;
 }
 
+namespace {
+// Drops the callbacks whose component is gone; the name leaves the table with its last one.
+void DropDead(std::map<std::string, std::vector<OnBroadcast>>& table,
+              std::map<std::string, std::vector<OnBroadcast>>::iterator entry) {
+    std::erase_if(entry->second, [](const OnBroadcast& callback) { return !callback.Alive(); });
+    if (entry->second.empty()) {
+        table.erase(entry);
+    }
+}
+}  // namespace
+
 void Messenger::AddListener(const std::string& eventType, OnBroadcast callback) {
-    EventTable()[eventType].push_back(std::move(callback));
+    auto& table = EventTable();
+    auto& callbacks = table[eventType];
+    std::erase_if(callbacks, [](const OnBroadcast& c) { return !c.Alive(); });
+    callbacks.push_back(std::move(callback));
 }
 
 void Messenger::RemoveListener(const std::string& eventType, const OnBroadcast& callback) {
     auto& table = EventTable();
-    const auto entry = table.find(eventType);
+    auto entry = table.find(eventType);
     if (entry == table.end()) {
         throw std::out_of_range("[Messenger] RemoveListener : no listeners for '" + eventType +
                                 "'");
@@ -24,34 +45,36 @@ void Messenger::RemoveListener(const std::string& eventType, const OnBroadcast& 
     if (last != callbacks.rend()) {
         callbacks.erase(std::next(last).base());
     }
-    if (callbacks.empty()) {
-        table.erase(entry);
-    }
+    DropDead(table, entry);
 }
 
 void Messenger::Broadcast(const std::string& eventType) {
-    const auto& table = EventTable();
+    auto& table = EventTable();
     const auto entry = table.find(eventType);
     if (entry == table.end()) {
         return;
     }
     // A copy: callbacks may add or remove listeners, which counts from the next broadcast on.
     const std::vector<OnBroadcast> callbacks = entry->second;
+    DropDead(table, entry);
     for (const auto& callback : callbacks) {
-        callback();
+        // A callback before it may have destroyed this one's component.
+        if (callback.Alive()) {
+            callback();
+        }
     }
 }
 
 bool Messenger::HasListeners(const std::string& eventType) {
-    return EventTable().count(eventType) != 0;
+    return ListenerCount(eventType) != 0;
 }
 
 std::size_t Messenger::ListenerCount(const std::string& eventType) {
     const auto& table = EventTable();
     const auto entry = table.find(eventType);
-    return entry == table.end() ? 0 : entry->second.size();
-}
-
-void Messenger::Reset() {
-    EventTable().clear();
+    if (entry == table.end()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(entry->second.begin(), entry->second.end(),
+                                                  [](const OnBroadcast& c) { return c.Alive(); }));
 }

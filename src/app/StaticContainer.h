@@ -15,12 +15,12 @@ class ServicesHelper;
 class StaticContainer : public engine::Component {
 public:
     // Empty when no holder lives or its object lacks the service.
-    static ::MusicPlayer* MusicPlayer() { return _musicPlayer.Get(); }
-    static ::SoundPlayer* SoundPlayer() { return _soundPlayer.Get(); }
-    static ::AdsHelper* AdsHelper() { return _adsHelper.Get(); }
-    static ::SavingHelper* SavingHelper() { return _savingHelper.Get(); }
-    static ::ServicesHelper* ServicesHelper() { return _servicesHelper.Get(); }
-    static StaticContainer* Instance() { return _instance.Get(); }
+    static ::MusicPlayer* MusicPlayer();
+    static ::SoundPlayer* SoundPlayer();
+    static ::AdsHelper* AdsHelper();
+    static ::SavingHelper* SavingHelper();
+    static ::ServicesHelper* ServicesHelper();
+    static StaticContainer* Instance();
 
 protected:
     void Awake() override;
@@ -29,10 +29,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline engine::Handle<StaticContainer> _instance;
-    static inline engine::Handle<::MusicPlayer> _musicPlayer;
-    static inline engine::Handle<::SoundPlayer> _soundPlayer;
-    static inline engine::Handle<::AdsHelper> _adsHelper;
-    static inline engine::Handle<::SavingHelper> _savingHelper;
-    static inline engine::Handle<::ServicesHelper> _servicesHelper;
+    // The class-level properties; one set per engine context.
+    struct Properties {
+        engine::Handle<StaticContainer> _instance;
+        engine::Handle<::MusicPlayer> _musicPlayer;
+        engine::Handle<::SoundPlayer> _soundPlayer;
+        engine::Handle<::AdsHelper> _adsHelper;
+        engine::Handle<::SavingHelper> _savingHelper;
+        engine::Handle<::ServicesHelper> _servicesHelper;
+    };
+    static Properties& Class();
 };

@@ -1,22 +1,48 @@
 #include "app/ThreadHelper.h"
 
-#include <memory>
+#include <utility>
 
-void ThreadHelper::Push(Action queued) {
-    const std::lock_guard guard(lock_);
-    _executionQueue.push_back(std::move(queued));
-    count_.store(_executionQueue.size());
+bool ThreadHelper::Queue::Push(Item item) {
+    const std::lock_guard guard(lock);
+    if (closed) {
+        return false;
+    }
+    _executionQueue.push_back(std::move(item));
+    count.store(_executionQueue.size());
+    return true;
+}
+
+bool ThreadHelper::Sender::Enqueue(engine::Routine routine) const {
+    return queue_->Push(Item{nullptr, std::move(routine)});
+}
+
+bool ThreadHelper::Sender::Enqueue(Action action) const {
+    return queue_->Push(Item{std::move(action), std::nullopt});
+}
+
+ThreadHelper::ThreadHelper() : queue_(std::make_shared<Queue>()) {}
+
+ThreadHelper::~ThreadHelper() {
+    // What is still queued dies with the helper; senders find the queue closed from now on.
+    std::deque<Item> dropped;
+    {
+        const std::lock_guard guard(queue_->lock);
+        queue_->closed = true;
+        dropped.swap(queue_->_executionQueue);
+        queue_->count.store(0);
+    }
 }
 
 void ThreadHelper::Enqueue(engine::Routine routine) {
-    // Queued actions are copyable functions; the routine itself can only move.
-    auto owned = std::make_shared<engine::Routine>(std::move(routine));
-    Push([this, owned] { StartCoroutine(std::move(*owned)); });
+    queue_->Push(Item{nullptr, std::move(routine)});
 }
 
 void ThreadHelper::Enqueue(Action action) {
-    // The routine's first step runs inside StartCoroutine, so a failing action ends the drain.
-    Push([this, action = std::move(action)] { StartCoroutine(ActionWrapper(action)); });
+    queue_->Push(Item{std::move(action), std::nullopt});
+}
+
+std::size_t ThreadHelper::QueuedCount() const {
+    return queue_->count.load();
 }
 
 engine::Routine ThreadHelper::ActionWrapper(Action action) {
@@ -25,14 +51,21 @@ engine::Routine ThreadHelper::ActionWrapper(Action action) {
 }
 
 void ThreadHelper::Update(float /*deltaSeconds*/) {
-    if (count_.load() == 0) {
+    Queue& queue = *queue_;
+    if (queue.count.load() == 0) {
         return;
     }
-    const std::lock_guard guard(lock_);
-    while (!_executionQueue.empty()) {
-        Action action = std::move(_executionQueue.front());
-        _executionQueue.pop_front();
-        count_.store(_executionQueue.size());
-        action();
+    const std::lock_guard guard(queue.lock);
+    while (!queue._executionQueue.empty()) {
+        Item item = std::move(queue._executionQueue.front());
+        queue._executionQueue.pop_front();
+        queue.count.store(queue._executionQueue.size());
+        // The routine's first step runs inside StartCoroutine, so a failing action ends the
+        // drain.
+        if (item.routine) {
+            StartCoroutine(std::move(*item.routine));
+        } else {
+            StartCoroutine(ActionWrapper(std::move(item.action)));
+        }
     }
 }

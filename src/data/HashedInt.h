@@ -18,6 +18,8 @@ public:
     virtual void SetValue(std::int32_t value);
 
     const std::string& Hash() const { return _hash; }
+    // The value as held, unchecked: for putting a pair back as it was (see PrefsTransaction).
+    std::int32_t HeldValue() const { return _value; }
     // The default text as a decimal integer; std::invalid_argument when it is not one.
     std::int32_t GetDefaultVal() const;
     bool IsDefault() const;

@@ -4,10 +4,17 @@
 
 #include "data/HashedJsonWrappersContainer.h"
 #include "data/ProtectedNames.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 
 namespace {
+// One run's objects: a new context starts with none, so every value is read from its store.
+struct Registry {
+    std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
+    std::map<std::string, std::shared_ptr<PrefHashedString>> strings;
+};
+
 std::string FromStore() {
     return "preference store '" + engine::Prefs::Store().Location() + "'";
 }
@@ -41,14 +48,12 @@ bool IsMalformed(const engine::PreferenceStore& store, const std::string& key,
 }  // namespace
 
 std::map<std::string, std::shared_ptr<PrefHashedInt>>& PrefHashedValContainer::PrefHashedInts() {
-    static std::map<std::string, std::shared_ptr<PrefHashedInt>> ints;
-    return ints;
+    return engine::ContextState<Registry>().ints;
 }
 
 std::map<std::string, std::shared_ptr<PrefHashedString>>&
 PrefHashedValContainer::PrefHashedStrings() {
-    static std::map<std::string, std::shared_ptr<PrefHashedString>> strings;
-    return strings;
+    return engine::ContextState<Registry>().strings;
 }
 
 std::shared_ptr<PrefHashedInt> PrefHashedValContainer::GetInt(const std::string& prefName) {
@@ -185,9 +190,4 @@ void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
                                 LogFailedCheck<PrefHashedString>(FromStore())));
         }
     }
-}
-
-void PrefHashedValContainer::ResetForTests() {
-    PrefHashedInts().clear();
-    PrefHashedStrings().clear();
 }

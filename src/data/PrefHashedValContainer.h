@@ -9,9 +9,9 @@
 #include "data/PrefHashedInt.h"
 #include "data/PrefHashedString.h"
 
-// The registry of protected values: one shared object per preference name for the whole run,
-// loaded from the store on first request and written back (value N_v, hash N_h) on every
-// change. Main thread only.
+// The registry of protected values: one shared object per preference name for the whole run
+// (the current engine context), loaded from the store on first request and written back
+// (value N_v, hash N_h) on every change. Main thread only.
 class PrefHashedValContainer {
 public:
     static constexpr const char* ValueSuffix = "_v";
@@ -36,9 +36,6 @@ public:
 
     // The protected integers of a snapshot, in export order.
     static std::vector<std::string> SnapshotIntNames();
-
-    // Forgets every object, so that the next request loads from the installed store.
-    static void ResetForTests();
 
 private:
     static std::shared_ptr<PrefHashedInt> LoadInt(const std::string& prefName);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Log.h"
 
 #ifndef PICQUIZ_VERSION
@@ -12,19 +14,8 @@
 
 namespace engine {
 namespace {
-std::function<void(const std::string&)>& Opener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
-}
-
-std::function<bool(const std::string&)>& Capturer() {
-    static std::function<bool(const std::string&)> capturer;
-    return capturer;
-}
-
-std::function<bool(const std::string&)>& ClipboardWriter() {
-    static std::function<bool(const std::string&)> writer;
-    return writer;
+ApplicationState& State() {
+    return Context::Current().Parts().application;
 }
 }  // namespace
 
@@ -64,39 +55,60 @@ std::string Application::Version() {
     return PICQUIZ_VERSION;
 }
 
+SystemLanguage Application::GetSystemLanguage() {
+    return State().language;
+}
+
+void Application::SetSystemLanguage(SystemLanguage language) {
+    State().language = language;
+}
+
 void Application::Quit() {
-    quitRequested_ = true;
+    State().quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+    return State().quitRequested;
+}
+
+void Application::ClearQuit() {
+    State().quitRequested = false;
 }
 
 void Application::OpenURL(const std::string& url) {
-    lastUrl_ = url;
-    if (auto& opener = Opener()) {
-        opener(url);
+    ApplicationState& state = State();
+    state.lastUrl = url;
+    if (state.urlOpener) {
+        state.urlOpener(url);
     } else {
         Debug::Log("[Application] OpenURL : " + url);
     }
 }
 
+const std::string& Application::LastOpenedURL() {
+    return State().lastUrl;
+}
+
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    Opener() = std::move(opener);
+    State().urlOpener = std::move(opener);
 }
 
 bool Application::CaptureScreenshot(const std::string& pngFile) {
-    const auto& capturer = Capturer();
+    const auto& capturer = State().screenshotCapturer;
     return capturer && capturer(pngFile);
 }
 
 void Application::SetScreenshotCapturer(std::function<bool(const std::string&)> capturer) {
-    Capturer() = std::move(capturer);
+    State().screenshotCapturer = std::move(capturer);
 }
 
 bool Application::SetClipboardText(const std::string& text) {
-    const auto& writer = ClipboardWriter();
+    const auto& writer = State().clipboardWriter;
     return writer && writer(text);
 }
 
 void Application::SetClipboardWriter(std::function<bool(const std::string&)> writer) {
-    ClipboardWriter() = std::move(writer);
+    State().clipboardWriter = std::move(writer);
 }
 
 }  // namespace engine

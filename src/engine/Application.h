@@ -29,22 +29,22 @@ enum class SystemLanguage {
 // suffix such as "ru_RU" or "en-US" is ignored). Unknown codes give Unknown.
 SystemLanguage LanguageFromCode(std::string_view code);
 
-// Facilities of the running application. The backend installs the operations it can do;
-// by default quitting only sets a flag, opening an address is recorded, and there is neither a
-// screenshot nor a clipboard.
+// Facilities of the running application (the current context's). The backend installs the
+// operations it can do; by default quitting only sets a flag, opening an address is logged, and
+// there is neither a screenshot nor a clipboard.
 class Application {
 public:
-    static SystemLanguage GetSystemLanguage() { return language_; }
-    static void SetSystemLanguage(SystemLanguage language) { language_ = language; }
+    static SystemLanguage GetSystemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
 
     static std::string Version();
 
     static void Quit();
-    static bool QuitRequested() { return quitRequested_; }
-    static void ClearQuit() { quitRequested_ = false; }
+    static bool QuitRequested();
+    static void ClearQuit();
 
     static void OpenURL(const std::string& url);
-    static const std::string& LastOpenedURL() { return lastUrl_; }
+    static const std::string& LastOpenedURL();
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
 
     // Draws the screen as it stands now and writes it as a PNG file; false when the platform
@@ -54,11 +54,6 @@ public:
     // Puts a text on the system clipboard; false when there is none or it refused.
     static bool SetClipboardText(const std::string& text);
     static void SetClipboardWriter(std::function<bool(const std::string& text)> writer);
-
-private:
-    static inline SystemLanguage language_ = SystemLanguage::English;
-    static inline bool quitRequested_ = false;
-    static inline std::string lastUrl_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
@@ -31,15 +33,25 @@ private:
     int next_ = 1;
 };
 
+AudioState& State() {
+    return Context::Current().Parts().audio;
+}
 std::unique_ptr<AudioDevice>& Installed() {
-    static std::unique_ptr<AudioDevice> device = std::make_unique<SilentAudioDevice>();
-    return device;
+    return State().device;
 }
 std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
-    static std::map<std::string, AudioClipPtr, std::less<>> cache;
-    return cache;
+    return State().cache;
 }
 }  // namespace
+
+AudioState::AudioState() : device(std::make_unique<SilentAudioDevice>()) {}
+
+AudioState::~AudioState() {
+    // The clips first: a device that records (the disk driver) completes its file on closing,
+    // after the last clip is gone.
+    cache.clear();
+    device.reset();
+}
 
 AudioDevice& Audio::Device() {
     return *Installed();
@@ -50,17 +62,26 @@ void Audio::Install(std::unique_ptr<AudioDevice> device) {
     Installed() = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
 }
 
-AudioClipPtr Audio::LoadClip(std::string_view name) {
+AudioClipPtr Audio::LoadClip(std::string_view name, AudioLoad load) {
     auto& cache = Cache();
-    if (const auto it = cache.find(name); it != cache.end()) {
+    // A streamed clip and a decoded one of the same file are different clips.
+    std::string key(name);
+    if (load == AudioLoad::Streamed) {
+        key += "#stream";
+    }
+    if (const auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
     AudioClipPtr clip;
     if (auto bytes = Resources::LoadBytes("audio/" + std::string(name))) {
-        clip = Device().LoadClip(std::string(name), *bytes);
+        clip = load == AudioLoad::Streamed
+                   ? Device().LoadStream(
+                         std::string(name),
+                         std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
+                   : Device().LoadClip(std::string(name), *bytes);
     }
     if (clip) {
-        cache.emplace(std::string(name), clip);
+        cache.emplace(std::move(key), clip);
     }
     return clip;
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// A loaded sound. The backend keeps its decoded form in `data`.
+// A loaded sound. The device keeps its own form of it in `data` (decoded samples, a stream).
 class AudioClip {
 public:
     AudioClip(std::string name, float lengthSeconds, std::shared_ptr<void> data)
@@ -27,6 +27,10 @@ private:
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
+// How a clip is loaded: decoded whole once (short sounds, which must start at once), or read
+// and decoded while it plays (music: minutes of samples would cost time and memory up front).
+enum class AudioLoad { Decoded, Streamed };
+
 // What the platform plays sound with. A voice is one playing clip; ids are never reused.
 class AudioDevice {
 public:
@@ -34,6 +38,11 @@ public:
     // None when the bytes are not a sound this device can decode.
     virtual AudioClipPtr LoadClip(const std::string& name,
                                   const std::vector<std::uint8_t>& bytes) = 0;
+    // A clip read as it plays; the device keeps the bytes. A device that cannot stream decodes.
+    virtual AudioClipPtr LoadStream(const std::string& name,
+                                    std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+        return bytes ? LoadClip(name, *bytes) : nullptr;
+    }
     // The voice id, or -1 when the clip could not start. May throw when the device fails.
     virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(int voice) = 0;
@@ -41,12 +50,13 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
 };
 
+// The current context's sound device and its clips.
 class Audio {
 public:
     static AudioDevice& Device();
     static void Install(std::unique_ptr<AudioDevice> device);
     // The clip "audio/<name>" of the resources, loaded once; none when missing or undecodable.
-    static AudioClipPtr LoadClip(std::string_view name);
+    static AudioClipPtr LoadClip(std::string_view name, AudioLoad load = AudioLoad::Decoded);
     static void ClearCache();
 };
 

@@ -26,6 +26,8 @@ public:
     bool IsComponentEnabled() const { return enabled_; }
     void SetComponentEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Its OnDestroy has begun: it is going, whatever handles still say.
+    bool IsBeingDestroyed() const { return destroying_; }
 
     template <class T>
     T* GetComponent() const;

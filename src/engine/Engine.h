@@ -1,22 +1,30 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 
 namespace engine {
 
-// The running engine: scenes, the frame loop, routines, delayed calls, pointer dispatch and
-// end-of-frame destruction. One instance exists at a time; the backends and the test harness
-// create it and drive its frames.
+class Context;
+
+// The running engine: scenes, the frame loop, lifecycle calls, pointer dispatch, end-of-frame
+// destruction, and the scheduler of routines and delayed calls. It runs in the current
+// engine::Context (or in a new one of its own when none is current), one engine per context;
+// making a second one in the same context throws. The game binary and the test harness create
+// it and drive its frames. Its work is spread over one file per job: EngineScenes.cpp,
+// EngineObjects.cpp, EngineLifecycle.cpp, EngineFrame.cpp, and Scheduler.cpp.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene& scene)>;
@@ -32,10 +40,13 @@ public:
     static bool Exists();
 
     // Runs a callback of the engine: an exception ends this callback only and is logged as one
-    // line.
-    static void Guard(const std::string& what, const std::function<void()>& callback);
+    // line (see Guarded).
+    template <class Callback>
+    static void Guard(std::string_view what, Callback&& callback) {
+        Guarded(what, nullptr, std::forward<Callback>(callback));
+    }
 
-    // --- scenes
+    // --- scenes (EngineScenes.cpp)
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
     // Replaces the active scene at the end of the current frame (the last request wins).
@@ -48,7 +59,7 @@ public:
     int AddSceneChangedListener(SceneChangedHandler handler);
     void RemoveSceneChangedListener(int id);
 
-    // --- frames
+    // --- frames (EngineFrame.cpp)
     // One frame: start pending components, deliver input, update, resume routines and
     // delayed calls, then destroy what was marked and load a requested scene.
     void Step(float deltaSeconds);
@@ -82,57 +93,62 @@ public:
     // The topmost active object whose view catches the point, or none.
     GameObject* HitTest(Vec2 point) const;
 
-    // --- used by the object operations (GameObject.h)
+    // --- used by the object operations (GameObject.h); EngineObjects.cpp
     GameObject& CreateObject(std::string name, GameObject* parent);
     GameObject& Instantiate(const GameObject& templateObject, GameObject* parent);
     void MarkForDestroy(GameObject& object);
     void MarkForDestroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Components added while a scope lives (a scene or a template copy being built) wake once
+    // the outermost scope ends, so that they can find the objects built after them.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        ~BuildScope() { engine_.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // --- routines and delayed calls (Scheduler.cpp)
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     void AddInvoke(Component& owner, const std::string& name, float seconds,
                    std::function<void()> call);
     void CancelInvoke(const Component& owner, const std::string& name);
     bool IsInvoking(const Component& owner, const std::string& name) const;
-    // Lifecycle bookkeeping when objects or components change activity.
+
+    // --- lifecycle bookkeeping when objects or components change activity; EngineLifecycle.cpp
     void OnComponentAdded(Component& component);
     void OnActivityChanged(GameObject& object, bool wasActive);
     void OnComponentEnabledChanged(Component& component);
 
 private:
-    struct RoutineEntry {
-        Handle<Component> owner;
-        Routine::Handle handle;
-        bool stopRequested = false;  // stopped while it was running: destroyed once it suspends
-    };
-    struct InvokeEntry {
-        Handle<Component> owner;
-        std::string name;
-        double dueTime;
-        std::function<void()> call;
-    };
-
-    void BeginBuild() { ++buildDepth_; }
+    // lifecycle
     void EndBuild();
     void Activate(GameObject& object);    // Awake / OnEnable down a subtree that became active
     void Deactivate(GameObject& object);  // OnDisable down a subtree that became inactive
     void AwakeAndEnable(Component& component);
     void Disable(Component& component);
+    void CallOnDestroy(GameObject& object);
+    // objects
     void DestroyNow(GameObject& object);  // lifecycle calls, then removal from its parent
     void DestroyComponentNow(Component& component);
-    void CallOnDestroy(GameObject& object);
+    void DestroyRoots(Scene& scene);
+    void ProcessDestroys();
+    // frames
     void RunStarts();
     void DeliverInput();
     void RunUpdates(float deltaSeconds);
-    void RunRoutines();
-    void RunInvokes();
-    // Runs one step; returns the error the step ended with, if any.
-    std::exception_ptr ResumeRoutine(Routine::Handle handle);
-    void ProcessDestroys();
+    void CollectComponents(std::vector<Handle<Component>>& out) const;
+    // scenes
     void ProcessSceneLoad();
     void ReplaceScene(const std::string& name);
-    void CollectComponents(std::vector<Handle<Component>>& out) const;
 
+    std::unique_ptr<Context> ownedContext_;  // first: it goes last
+    Context& context_;
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -140,9 +156,7 @@ private:
     std::map<int, SceneChangedHandler> sceneChanged_;
     int nextListenerId_ = 1;
 
-    std::vector<RoutineEntry> routines_;
-    std::vector<Routine::Handle> running_;  // routines in the middle of a step, innermost last
-    std::vector<InvokeEntry> invokes_;
+    Scheduler scheduler_;
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     std::vector<Handle<Component>> pendingAwake_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/OwnedList.h"
@@ -50,7 +51,15 @@ Scene* GameObject::GetScene() const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
-    GameObject* target = parent ? parent : &Engine::Current().ActiveScene()->Root();
+    GameObject* target = parent;
+    if (!target) {
+        Scene* active = Engine::Current().ActiveScene();
+        if (!active) {
+            throw std::logic_error("Object '" + name_ +
+                                   "' cannot move to the top level: no scene is loaded.");
+        }
+        target = &active->Root();
+    }
     if (target == parent_) {
         return;
     }
@@ -223,6 +232,51 @@ bool GameObject::VisitImpl(bool includeInactive,
     return true;
 }
 
+GameObject& GameObject::Instantiate(GameObject* parent) const {
+    if (!builder_) {
+        throw std::logic_error("Object '" + name_ + "' is not a template.");
+    }
+    Engine& engine = Engine::Current();
+    // A copy of the builder: it may outlive this template, which the builder itself may destroy.
+    const Builder builder = builder_;
+    const Engine::BuildScope building(engine);
+    GameObject& copy = engine.CreateObject(name_, parent);
+    copy.localPosition_ = localPosition_;
+    copy.localScale_ = localScale_;
+    copy.pivot_ = pivot_;
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.activeSelf_ = activeSelf_;
+    copy.builder_ = builder;
+    builder(copy);
+    return copy;
+}
+
+GameObject& GameObject::AddChild(std::string name, EngineKey) {
+    auto child = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *child;
+    ref.parent_ = this;
+    children_.push_back(std::move(child));
+    return ref;
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromParent(EngineKey) {
+    if (!parent_) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> self = TakeOwned(parent_->children_, this);
+    parent_ = nullptr;
+    return self;
+}
+
+std::unique_ptr<Component> GameObject::TakeComponent(const Component& component, EngineKey) {
+    return TakeOwned(components_, &component);
+}
+
+bool GameObject::MarkDestroyPending(EngineKey) {
+    return !std::exchange(destroyPending_, true);
+}
+
 GameObject& CreateObject(std::string name, GameObject* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
@@ -236,7 +290,7 @@ GameObject& CreateTemplate(std::string name, GameObject* parent, GameObject::Bui
 }
 
 GameObject& Instantiate(const GameObject& templateObject, GameObject* parent) {
-    return Engine::Current().Instantiate(templateObject, parent);
+    return templateObject.Instantiate(parent);
 }
 
 void Destroy(GameObject& object) {

@@ -86,7 +86,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
                 return t;
             }
         }
@@ -96,7 +96,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
                 found.push_back(t);
             }
         }
@@ -145,13 +145,28 @@ public:
     // A template object keeps the builder that made its tree, so copies can be made from it.
     void SetBuilder(Builder builder) { builder_ = std::move(builder); }
     const Builder& GetBuilder() const { return builder_; }
+    // A copy of this template, made by its builder, with its transform, rectangle and activity,
+    // attached under `parent` (none: the top level of the active scene). The copy's components
+    // wake once the whole copy is built. Throws std::logic_error when this is no template.
+    GameObject& Instantiate(GameObject* parent) const;
 
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // --- what only the engine does to the tree; the key is the engine's to give
+    class EngineKey {
+        friend class Engine;
+        EngineKey() = default;
+    };
+    // A new, empty child at the end of the children.
+    GameObject& AddChild(std::string name, EngineKey);
+    // Takes this object out of its parent; none when it has none.
+    std::unique_ptr<GameObject> TakeFromParent(EngineKey);
+    std::unique_ptr<Component> TakeComponent(const Component& component, EngineKey);
+    // Marks it for destruction at the end of the frame; false when it already was.
+    bool MarkDestroyPending(EngineKey);
+
 private:
-    friend class Engine;
-    friend class Scene;
-    friend class Component;
+    friend class Scene;  // makes its hidden root
 
     void Attach(std::unique_ptr<Component> component);
     bool VisitImpl(bool includeInactive,

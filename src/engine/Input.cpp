@@ -3,43 +3,65 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
+
 namespace engine {
+namespace {
+InputState& State() {
+    return Context::Current().Parts().input;
+}
+}  // namespace
 
 bool Input::GetKeyDown(Key key) {
-    return std::find(down_.begin(), down_.end(), key) != down_.end();
+    const auto& down = State().down;
+    return std::find(down.begin(), down.end(), key) != down.end();
 }
 
 bool Input::GetKeyUp(Key key) {
-    return std::find(up_.begin(), up_.end(), key) != up_.end();
+    const auto& up = State().up;
+    return std::find(up.begin(), up.end(), key) != up.end();
+}
+
+Vec2 Input::LastTouchPosition() {
+    return State().lastTouch;
+}
+
+const std::string& Input::TypedText() {
+    return State().typed;
 }
 
 void Input::PressKey(Key key) {
-    down_.push_back(key);
+    State().down.push_back(key);
 }
 
 void Input::ReleaseKey(Key key) {
-    up_.push_back(key);
+    State().up.push_back(key);
+}
+
+void Input::AddText(const std::string& text) {
+    State().typed += text;
 }
 
 void Input::QueuePointer(PointerPhase phase, Vec2 position, int pointerId) {
-    pointers_.push_back(PointerInput{phase, position, pointerId});
-    lastTouch_ = position;
+    InputState& state = State();
+    state.pointers.push_back(PointerInput{phase, position, pointerId});
+    state.lastTouch = position;
 }
 
 std::vector<PointerInput> Input::TakePointerEvents() {
-    return std::exchange(pointers_, {});
+    return std::exchange(State().pointers, {});
 }
 
 void Input::EndFrame() {
-    down_.clear();
-    up_.clear();
-    typed_.clear();
+    InputState& state = State();
+    state.down.clear();
+    state.up.clear();
+    state.typed.clear();
 }
 
 void Input::Reset() {
-    EndFrame();
-    pointers_.clear();
-    lastTouch_ = {};
+    State() = InputState{};
 }
 
 }  // namespace engine

@@ -17,32 +17,27 @@ struct PointerInput {
     int pointerId = 0;
 };
 
-// Input of the current frame. The backend feeds it before the frame; the engine clears the
-// per-frame parts after it. The back key is Escape (and the phone's back button).
+// Input of the current frame (the current context's). The backend feeds it before the frame;
+// the engine clears the per-frame parts after it. The back key is Escape (and the phone's back
+// button).
 class Input {
 public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     // Position of the last pointer press or release, in world units.
-    static Vec2 LastTouchPosition() { return lastTouch_; }
+    static Vec2 LastTouchPosition();
     // Text typed during this frame (UTF-8).
-    static const std::string& TypedText() { return typed_; }
+    static const std::string& TypedText();
 
     // Backend side.
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
-    static void AddText(const std::string& text) { typed_ += text; }
+    static void AddText(const std::string& text);
     static void QueuePointer(PointerPhase phase, Vec2 position, int pointerId = 0);
     static std::vector<PointerInput> TakePointerEvents();
     static void EndFrame();
+    // Drops everything queued, as at the start.
     static void Reset();
-
-private:
-    static inline std::vector<Key> down_;
-    static inline std::vector<Key> up_;
-    static inline std::vector<PointerInput> pointers_;
-    static inline std::string typed_;
-    static inline Vec2 lastTouch_{};
 };
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
+
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 
 namespace engine {
-namespace {
-Debug::Sink& CurrentSink() {
-    static Debug::Sink sink;
-    return sink;
-}
-}  // namespace
 
 void Debug::Log(std::string_view message) {
     std::string line;
@@ -22,15 +20,23 @@ void Debug::Log(std::string_view message) {
             line += c;
         }
     }
-    if (auto& sink = CurrentSink()) {
-        sink(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+    // A run without a sink of its own logs where the run around it does (a test catching the
+    // lines of a whole game run, say).
+    for (Context* context = Context::TryCurrent(); context; context = context->Enclosing()) {
+        LogState& log = context->Parts().log;
+        const std::lock_guard guard(log.lock);
+        if (log.sink) {
+            log.sink(line);
+            return;
+        }
     }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Debug::SetSink(Sink sink) {
-    CurrentSink() = std::move(sink);
+    LogState& log = Context::Current().Parts().log;
+    const std::lock_guard guard(log.lock);
+    log.sink = std::move(sink);
 }
 
 }  // namespace engine

@@ -7,13 +7,15 @@
 namespace engine {
 
 // The debug log: one line per entry. Line breaks inside an entry are escaped so that
-// every entry stays a single line.
+// every entry stays a single line. Log may be called from any thread; lines go one at a time to
+// the current context's sink, else to the sink of the nearest context around it, else to
+// standard error.
 class Debug {
 public:
     using Sink = std::function<void(const std::string& line)>;
 
     static void Log(std::string_view message);
-    // Replaces where lines go (standard error by default); an empty sink restores it.
+    // Replaces where the current context's lines go; an empty sink restores standard error.
     static void SetSink(Sink sink);
 };
 

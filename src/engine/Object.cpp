@@ -1,27 +1,14 @@
 #include "engine/Object.h"
 
-#include <vector>
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 
 namespace engine {
-namespace {
-struct Slot {
-    std::uint32_t generation = 1;
-    bool used = false;
-};
-
-struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out: a default id is dead
-    std::vector<std::uint32_t> freeList;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-}  // namespace
 
 Object::Object() {
-    auto& registry = TheRegistry();
+    Context& context = Context::Current();
+    context.CheckMainThread("making an engine object");
+    ObjectRegistry& registry = context.Objects();
     std::uint32_t index;
     if (!registry.freeList.empty()) {
         index = registry.freeList.back();
@@ -31,19 +18,30 @@ Object::Object() {
         registry.slots.emplace_back();
     }
     registry.slots[index].used = true;
-    id_ = ObjectId{index, registry.slots[index].generation};
+    ++registry.live;
+    registry_ = &registry;
+    id_ = ObjectId{index, registry.slots[index].generation, context.Serial()};
 }
 
 Object::~Object() {
-    auto& registry = TheRegistry();
-    Slot& slot = registry.slots[id_.index];
+    ObjectRegistry& registry = *registry_;
+    ObjectRegistry::Slot& slot = registry.slots[id_.index];
     slot.used = false;
     ++slot.generation;
+    --registry.live;
     registry.freeList.push_back(id_.index);
 }
 
 bool Object::IsAlive(ObjectId id) {
-    const auto& registry = TheRegistry();
+    const Context* context = Context::TryCurrent();
+    if (!context) {
+        return false;
+    }
+    context->CheckMainThread("looking up an engine object");
+    if (id.context != context->Serial()) {
+        return false;
+    }
+    const ObjectRegistry& registry = context->Objects();
     return id.index != 0 && id.index < registry.slots.size() && registry.slots[id.index].used &&
            registry.slots[id.index].generation == id.generation;
 }

@@ -6,15 +6,21 @@
 
 namespace engine {
 
-// Identity of an engine object: a slot and the generation that slot had when the object took
-// it. A destroyed object frees its slot and bumps the generation, so old ids read as dead.
+struct ObjectRegistry;
+
+// Identity of an engine object: the context it was made in, a slot, and the generation that
+// slot had when the object took it. A destroyed object frees its slot and bumps the generation,
+// so old ids read as dead; so do the ids of any context but the current one.
 struct ObjectId {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    std::uint32_t context = 0;
     friend bool operator==(const ObjectId&, const ObjectId&) = default;
 };
 
-// Base of game objects and components: every instance registers while it lives.
+// Base of game objects and components: every instance registers with the current context while
+// it lives. Main thread only: making one, or asking whether one lives, off the context's main
+// thread throws std::logic_error.
 class Object {
 public:
     Object();
@@ -27,6 +33,7 @@ public:
 
 private:
     ObjectId id_;
+    ObjectRegistry* registry_ = nullptr;
 };
 
 // A non-owning reference to an engine object that reads as empty once the object is destroyed.

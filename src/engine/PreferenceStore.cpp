@@ -1,10 +1,12 @@
 #include "engine/PreferenceStore.h"
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
+
 namespace engine {
 namespace {
 std::unique_ptr<PreferenceStore>& Installed() {
-    static std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
-    return store;
+    return Context::Current().Parts().prefs;
 }
 }  // namespace
 

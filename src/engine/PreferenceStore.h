@@ -91,8 +91,8 @@ private:
     int saves_ = 0;
 };
 
-// The store the game uses. The engine starts with a memory store; the game binary installs
-// the file store before the first scene loads.
+// The store the game uses (the current context's). A context starts with a memory store; the
+// game binary installs the file store before the first scene loads.
 class Prefs {
 public:
     static PreferenceStore& Store();

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The shared random generator of the game.
+// The shared random generator of the game (the current context's; each context starts
+// from a random seed).
 class Random {
 public:
     // An integer in [min, max); min itself when min >= max.

@@ -5,13 +5,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 fs::path& RootPath() {
-    static fs::path root = "resources";
-    return root;
+    return Context::Current().Parts().resourcesRoot;
 }
 
 // Resolves a resource path to a location under the root, rejecting escapes.
@@ -28,14 +30,15 @@ std::optional<fs::path> Under(std::string_view path) {
     return RootPath() / relative;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& file) {
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
-}  // namespace
 
 void Resources::SetRoot(fs::path root) {
     RootPath() = std::move(root);
@@ -95,14 +98,13 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
     return ReadFile(*file);
 }
 
-std::vector<Resource> Resources::LoadAll(std::string_view folder) {
-    std::vector<Resource> result;
+std::vector<fs::path> Resources::ListFiles(std::string_view folder) {
+    std::vector<fs::path> files;
     const auto location = Under(folder);
     std::error_code ec;
     if (!location || !fs::is_directory(*location, ec)) {
-        return result;
+        return files;
     }
-    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(*location, ec)) {
         if (entry.is_regular_file(ec)) {
             files.push_back(entry.path());
@@ -110,6 +112,12 @@ std::vector<Resource> Resources::LoadAll(std::string_view folder) {
     }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return files;
+}
+
+std::vector<Resource> Resources::LoadAll(std::string_view folder) {
+    std::vector<Resource> result;
+    const std::vector<fs::path> files = ListFiles(folder);
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/') {
         prefix.pop_back();

@@ -17,7 +17,8 @@ struct Resource {
     std::vector<std::uint8_t> bytes;
 };
 
-// Resources by path without extension, rooted at the installed resources/ folder.
+// Resources by path without extension, rooted at the current context's resources folder
+// ("resources" until set).
 // A path may also name a file with its extension ("questions/images/cat.jpg").
 // Paths that leave the root ("..", absolute paths) find nothing.
 class Resources {
@@ -31,6 +32,11 @@ public:
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // Every resource directly in the folder, in name order; empty when the folder is missing.
     static std::vector<Resource> LoadAll(std::string_view folder);
+
+    // The files directly in a resource folder, in name order; empty when it is missing.
+    static std::vector<std::filesystem::path> ListFiles(std::string_view folder);
+    // The bytes of a file found by Find or ListFiles, or none. Needs no context: any thread.
+    static std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file);
 
     // The file behind a resource path, or none.
     static std::optional<std::filesystem::path> Find(std::string_view path);

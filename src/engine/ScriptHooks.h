@@ -7,7 +7,8 @@
 
 // What the game adds to the script runner of the headless mode: extra fields of `dump` and the
 // `type` command. The runner reads these; they sit in the engine so that any folder of the game
-// can register its own when its scenes load.
+// can register its own when its scenes load. They belong to the current context, so each run
+// registers its own.
 class ScriptHooks {
 public:
     // Adds fields to the object that `dump` prints.
@@ -16,24 +17,8 @@ public:
     // or returns false when no such tile is there.
     using LetterTapper = std::function<bool(const std::string& letter)>;
 
-    static void AddDumpExtender(DumpExtender extender) {
-        Extenders().push_back(std::move(extender));
-    }
-    static void ExtendDump(nlohmann::json& dump) {
-        for (const auto& extender : Extenders()) {
-            extender(dump);
-        }
-    }
-    static void SetLetterTapper(LetterTapper tapper) { Tapper() = std::move(tapper); }
-    static const LetterTapper& GetLetterTapper() { return Tapper(); }
-
-private:
-    static std::vector<DumpExtender>& Extenders() {
-        static std::vector<DumpExtender> extenders;
-        return extenders;
-    }
-    static LetterTapper& Tapper() {
-        static LetterTapper tapper;
-        return tapper;
-    }
+    static void AddDumpExtender(DumpExtender extender);
+    static void ExtendDump(nlohmann::json& dump);
+    static void SetLetterTapper(LetterTapper tapper);
+    static const LetterTapper& GetLetterTapper();
 };

@@ -1,20 +1,24 @@
 #include "engine/Sprite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <map>
+#include <thread>
+#include <utility>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
 namespace {
 Sprites::Decoder& TheDecoder() {
-    static Sprites::Decoder decoder;
-    return decoder;
+    return Context::Current().Parts().sprites.decoder;
 }
 std::map<std::string, SpritePtr, std::less<>>& Cache() {
-    static std::map<std::string, SpritePtr, std::less<>> cache;
-    return cache;
+    return Context::Current().Parts().sprites.cache;
 }
 }  // namespace
 
@@ -65,10 +69,94 @@ SpritePtr Sprites::Decode(const std::vector<std::uint8_t>& bytes, std::string na
     return DecodeOrLog(bytes, std::move(name), source);
 }
 
+namespace {
+// A picture preloaded under `path`, or none when none was.
+std::optional<PreloadedPicture> TakePreloaded(std::string_view path) {
+    auto& preloaded = Context::Current().Parts().sprites.preloaded;
+    const auto it = preloaded.find(path);
+    if (it == preloaded.end()) {
+        return std::nullopt;
+    }
+    PreloadedPicture picture = it->second.get();
+    preloaded.erase(it);
+    return picture;
+}
+
+std::string NameOf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+}  // namespace
+
+SpriteState::~SpriteState() {
+    for (auto& thread : preloaders) {
+        thread.join();
+    }
+}
+
+void Sprites::Preload(std::string_view folder) {
+    SpriteState& state = Context::Current().Parts().sprites;
+    if (!state.decoder) {
+        return;
+    }
+    // The files are found here, on the main thread; the threads only read and decode.
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    for (const auto& name : Resources::ListFiles(folder)) {
+        const std::string path = std::string(folder) + "/" + name.stem().string();
+        if (!state.cache.count(path) && !state.preloaded.count(path)) {
+            files.emplace_back(path, name);
+        }
+    }
+    if (files.empty()) {
+        return;
+    }
+    struct Jobs {
+        std::vector<std::filesystem::path> files;
+        std::vector<std::promise<PreloadedPicture>> results;
+        std::atomic<std::size_t> next{0};
+        Sprites::Decoder decoder;
+    };
+    auto jobs = std::make_shared<Jobs>();
+    jobs->decoder = state.decoder;
+    jobs->results.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        jobs->files.push_back(files[i].second);
+        state.preloaded.emplace(files[i].first, jobs->results[i].get_future().share());
+    }
+    const std::size_t threads = std::min<std::size_t>(
+        files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    for (std::size_t t = 0; t < threads; ++t) {
+        state.preloaders.emplace_back([jobs] {
+            for (std::size_t i; (i = jobs->next.fetch_add(1)) < jobs->files.size();) {
+                PreloadedPicture picture;
+                picture.file = jobs->files[i];
+                if (auto bytes = Resources::ReadFile(picture.file)) {
+                    picture.read = true;
+                    picture.image = jobs->decoder(*bytes, picture.error);
+                }
+                jobs->results[i].set_value(std::move(picture));
+            }
+        });
+    }
+}
+
 SpritePtr Sprites::Load(std::string_view path) {
     auto& cache = Cache();
     if (const auto it = cache.find(path); it != cache.end()) {
         return it->second;
+    }
+    if (auto picture = TakePreloaded(path); picture && picture->read) {
+        SpritePtr sprite;
+        if (picture->image && picture->image->width > 0 && picture->image->height > 0) {
+            sprite = std::make_shared<Sprite>(NameOf(path),
+                                              std::make_shared<Image>(std::move(*picture->image)));
+        } else {
+            Debug::Log("[Sprites] cannot decode '" + std::string(path) + "' (" +
+                       picture->file.string() +
+                       "): " + (picture->error.empty() ? "no picture" : picture->error));
+        }
+        cache.emplace(std::string(path), sprite);
+        return sprite;
     }
     const auto file = Resources::Find(path);
     auto bytes = file ? Resources::LoadBytes(path) : std::nullopt;

@@ -45,7 +45,8 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder.
+// Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder; the decoder and
+// the cache are the current context's.
 class Sprites {
 public:
     // None when the bytes do not decode, with the reason in `error`.
@@ -59,6 +60,12 @@ public:
     // A resource picture ("ui/button"), decoded once and shared; none when missing or broken.
     // A broken one is logged once, with its file and the decoder's reason.
     static SpritePtr Load(std::string_view path);
+    // Starts reading and decoding every picture directly in a resource folder ("ui") on other
+    // threads, so that a scene built meanwhile finds them decoded: Load of "ui/button" then
+    // takes that result (waiting for it if it is not there yet) instead of decoding. For the
+    // start, while the window opens. The installed decoder is called on those threads: the
+    // platform's needs nothing of the main thread.
+    static void Preload(std::string_view folder);
     // A plain rectangle of one colour, for tests and placeholders.
     static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);
     static void ClearCache();

@@ -3,17 +3,33 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/Context.h"
+#include "engine/ContextParts.h"
+
 namespace engine {
 namespace {
-std::function<std::int64_t()>& Source() {
-    static std::function<std::int64_t()> source;
-    return source;
+ClockState& Clock() {
+    return Context::Current().Parts().clock;
 }
 }  // namespace
 
+float Time::DeltaTime() {
+    return Clock().deltaTime;
+}
+
+double Time::GameTime() {
+    return Clock().gameTime;
+}
+
+std::int64_t Time::FrameCount() {
+    return Clock().frameCount;
+}
+
 std::int64_t Time::UtcNowTicks() {
-    if (auto& source = Source()) {
-        return source();
+    if (const Context* context = Context::TryCurrent()) {
+        if (const auto& source = context->Parts().clock.utcNow) {
+            return source();
+        }
     }
     using namespace std::chrono;
     const auto sinceEpoch = system_clock::now().time_since_epoch();
@@ -40,19 +56,21 @@ std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
 }
 
 void Time::SetUtcNowSource(std::function<std::int64_t()> source) {
-    Source() = std::move(source);
+    Clock().utcNow = std::move(source);
 }
 
 void Time::BeginFrame(float deltaSeconds) {
-    deltaTime_ = deltaSeconds;
-    gameTime_ += static_cast<double>(deltaSeconds);
-    ++frameCount_;
+    ClockState& clock = Clock();
+    clock.deltaTime = deltaSeconds;
+    clock.gameTime += static_cast<double>(deltaSeconds);
+    ++clock.frameCount;
 }
 
 void Time::Reset() {
-    deltaTime_ = 0.0f;
-    gameTime_ = 0.0;
-    frameCount_ = 0;
+    ClockState& clock = Clock();
+    clock.deltaTime = 0.0f;
+    clock.gameTime = 0.0;
+    clock.frameCount = 0;
 }
 
 }  // namespace engine

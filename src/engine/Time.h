@@ -21,27 +21,23 @@ inline std::int64_t TicksLeft(std::int64_t start, std::int64_t duration, std::in
     return SaturatingSub(SaturatingAdd(start, duration), now);
 }
 
-// Game time of the frame loop, set by the engine at each frame.
+// Game time of the frame loop (the current context's), set by the engine at each frame.
 class Time {
 public:
     // Seconds since the previous frame.
-    static float DeltaTime() { return deltaTime_; }
+    static float DeltaTime();
     // Seconds of game time since the engine started.
-    static double GameTime() { return gameTime_; }
-    static std::int64_t FrameCount() { return frameCount_; }
+    static double GameTime();
+    static std::int64_t FrameCount();
 
-    // Current UTC time in ticks; tests inject their own source.
+    // Current UTC time in ticks; tests inject their own source (per context). With no context
+    // running, the system clock.
     static std::int64_t UtcNowTicks();
     static void SetUtcNowSource(std::function<std::int64_t()> source);
 
     // Called by the engine only.
     static void BeginFrame(float deltaSeconds);
     static void Reset();
-
-private:
-    static inline float deltaTime_ = 0.0f;
-    static inline double gameTime_ = 0.0;
-    static inline std::int64_t frameCount_ = 0;
 };
 
 }  // namespace engine

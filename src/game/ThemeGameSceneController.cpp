@@ -1,16 +1,50 @@
 #include "game/ThemeGameSceneController.h"
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/CommonScene.h"
+#include "app/Messenger.h"
+#include "app/MusicPlayer.h"
+#include "app/SoundPlayer.h"
+#include "app/StaticContainer.h"
+#include "data/PrefsHelper.h"
+#include "data/PrefsTransaction.h"
+#include "dialogs/DialogContainer.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Ui.h"
 #include "game/AnswerLettersController.h"
+#include "game/HintController.h"
+#include "game/QuestionImageController.h"
 #include "game/StringUtils.h"
 #include "localization/Utf.h"
+#include "model/Constants.h"
 #include "model/IGame.h"
 #include "model/MoneyHelper.h"
+#include "model/Question.h"
+#include "services/AdsHelper.h"
 #include "widgets/CountdownTimer.h"
 #include "widgets/CounterText.h"
+
+namespace {
+DialogContainer& Dialogs() {
+    DialogContainer* dialogs = DialogContainer::Find();
+    if (!dialogs) {
+        throw std::logic_error("[ThemeGameSceneController] the scene has no dialog container");
+    }
+    return *dialogs;
+}
+
+// The protected values a right answer writes together.
+const std::vector<std::string>& RightAnswerValues() {
+    static const std::vector<std::string> names{Constants::PrefLastQuestion,
+                                                MoneyHelper::PrefMoney};
+    return names;
+}
+}  // namespace
 
 void ThemeGameSceneController::SetViews(CounterText* moneyText, engine::TextView* questionNumText,
                                         CountdownTimer* openWordText,
@@ -23,16 +57,62 @@ void ThemeGameSceneController::SetViews(CounterText* moneyText, engine::TextView
     _shareScreenButton = shareScreenButton;
 }
 
+// ---------------------------------------------------------------- start and end
+
 void ThemeGameSceneController::Start() {
     GameSceneController::Start();
-    if (auto* money = _moneyText.Get()) {
+    if (!_game) {
+        return;  // no catalogue: the base went back to the menu
+    }
+    if (MusicPlayer* music = StaticContainer::MusicPlayer()) {
+        music->PlayMusic("music_game", MusicVolume);
+    }
+    const engine::Handle<ThemeGameSceneController> self(this);
+    if (CountdownTimer* countdown = _openWordText.Get()) {
+        _countdownToken = countdown->AddCountDownHandler([self] {
+            if (ThemeGameSceneController* scene = self.Get()) {
+                scene->UpdateWatchVideoState();
+            }
+        });
+    }
+    if (engine::Button* openWord = _openWordButton.Get()) {
+        openWord->AddListener([self] {
+            if (ThemeGameSceneController* scene = self.Get()) {
+                scene->WatchVideoToOpenWord();
+            }
+        });
+    }
+    if (engine::Button* share = _shareScreenButton.Get()) {
+        share->AddListener([self] {
+            if (ThemeGameSceneController* scene = self.Get()) {
+                scene->ShareScreenshot();
+            }
+        });
+    }
+    UpdateWatchVideoState();
+    if (CounterText* money = _moneyText.Get()) {
         money->SetRealValue(MoneyHelper::GetMoney(), false);
     }
+    Messenger::AddListener(Constants::BroadcastDataUpdated,
+                           OnBroadcast(this, &ThemeGameSceneController::OnDataUpdated));
+    _listening = true;
+}
+
+void ThemeGameSceneController::OnDestroy() {
+    if (_listening) {
+        _listening = false;
+        Messenger::RemoveListener(Constants::BroadcastDataUpdated,
+                                  OnBroadcast(this, &ThemeGameSceneController::OnDataUpdated));
+    }
+    GameSceneController::OnDestroy();
 }
 
 void ThemeGameSceneController::OnQuestionChanged(bool newQuestion) {
     if (!newQuestion) {
-        return;
+        return;  // a retry keeps the hints used and the number
+    }
+    if (HintController* hints = _hintController.Get()) {
+        hints->ResetUsages();
     }
     if (auto* number = _questionNumText.Get()) {
         number->SetText(std::to_string(_game->GetQuestionNumber()));
@@ -43,11 +123,213 @@ void ThemeGameSceneController::OnAnswerFilled() {
     CheckAnswerAndOpenResultMenu();
 }
 
+// ---------------------------------------------------------------- judging
+
 void ThemeGameSceneController::CheckAnswerAndOpenResultMenu() {
-    if (disabled || !_answerLettersController || GetNextAnswerLetter()) {
+    if (disabled || !_answerLettersController || !_question || GetNextAnswerLetter()) {
         return;
     }
-    engine::Debug::Log(
-        "[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
-        Utf16ToUtf8(StringUtils::Join(u"|", _answerLettersController->GetInputWords())));
+    const std::vector<std::u16string> typed = _answerLettersController->GetInputWords();
+    if (_question == _solvedQuestion) {
+        engine::Debug::Log("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
+                           Utf16ToUtf8(StringUtils::Join(u"|", typed)) + ", solved already");
+        ShowSolvedResultAgain();
+        return;
+    }
+    const bool shiftAllowed = !_question->IsOneLine();
+    const int differences = StringUtils::GetDiffCount(typed, _localizedWords, shiftAllowed);
+    engine::Debug::Log("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
+                       Utf16ToUtf8(StringUtils::Join(u"|", typed)) + ", " +
+                       std::to_string(differences) + " differences");
+    if (differences <= 1) {
+        _solvedQuestion = _question;
+        _solvedRight = differences == 0;
+    }
+    if (differences == 0) {
+        StartCoroutine(OnRightAnswer());
+    } else if (differences == 1) {
+        StartCoroutine(OnNormAnswer());
+    } else {
+        OnWrongAnswer();
+    }
+}
+
+engine::Routine ThemeGameSceneController::OnRightAnswer() {
+    PlaySound("sound_correctly");
+    if (_question->Type() == QuestionType::Missing) {
+        disabled = true;
+        if (QuestionImageController* image = _questionImageController.Get()) {
+            image->ShowRightImage();
+        }
+        co_await engine::WaitSeconds{SolvedPictureSeconds};
+        disabled = false;
+    }
+    const int slots = static_cast<int>(_answerLettersController->Letters().size());
+    int prevMoney = 0;
+    int updatedMoney = 0;
+    {
+        // The progress and its coins reach the store together or not at all.
+        PrefsTransaction writes(RightAnswerValues());
+        _game->OnCurrentQuestionCompleted();
+        _game->AddInputCharsCount(slots);
+        prevMoney = MoneyHelper::GetMoney();
+        updatedMoney = MoneyHelper::AddMoney(_game->GetInputCharsCount());
+        writes.Commit();
+    }
+    Dialogs().OpenRightAnswerDialog(_game, prevMoney, updatedMoney, SlotList());
+    ColourSlots(AnswerLetter::State::Right);
+    OnDataUpdated();
+}
+
+engine::Routine ThemeGameSceneController::OnNormAnswer() {
+    PlaySound("sound_draw");
+    if (_question->Type() == QuestionType::Missing) {
+        disabled = true;
+        if (QuestionImageController* image = _questionImageController.Get()) {
+            image->ShowRightImage();
+        }
+        co_await engine::WaitSeconds{SolvedPictureSeconds};
+        disabled = false;
+    }
+    // A near answer counts as solved.
+    _game->OnCurrentQuestionCompleted();
+    const int prevMoney = MoneyHelper::GetMoney();
+    Dialogs().OpenNormAnswerDialog(_game, prevMoney, prevMoney, SlotList());
+    ColourNearSlots();
+    OnDataUpdated();
+}
+
+void ThemeGameSceneController::OnWrongAnswer() {
+    PlaySound("sound_game_over");
+    const int slots = static_cast<int>(_answerLettersController->Letters().size());
+    _game->AddInputCharsCount(slots);
+    const int prevMoney = MoneyHelper::GetMoney();
+    // The balance stops at 0.
+    const int updatedMoney = MoneyHelper::AddMoney(-WrongAnswerCharge(_game->GetInputCharsCount()));
+    Dialogs().OpenWrongAnswerDialog(_game, prevMoney, updatedMoney, SlotList());
+    ColourSlots(AnswerLetter::State::Wrong);
+    OnDataUpdated();
+}
+
+void ThemeGameSceneController::ShowSolvedResultAgain() {
+    const int money = MoneyHelper::GetMoney();
+    if (_solvedRight) {
+        Dialogs().OpenRightAnswerDialog(_game, money, money, SlotList());
+    } else {
+        Dialogs().OpenNormAnswerDialog(_game, money, money, SlotList());
+    }
+}
+
+IResultDialog::AnswerLetters ThemeGameSceneController::SlotList() const {
+    IResultDialog::AnswerLetters letters;
+    for (const auto& slot : _answerLettersController->Letters()) {
+        if (AnswerLetter* answerLetter = slot.Get()) {
+            letters.push_back(answerLetter);
+        }
+    }
+    return letters;
+}
+
+void ThemeGameSceneController::ColourSlots(AnswerLetter::State state) {
+    for (AnswerLetter* slot : SlotList()) {
+        slot->SetLetterState(state);
+        slot->gameObject().SetAsLastSibling();
+    }
+}
+
+void ThemeGameSceneController::ColourNearSlots() {
+    const std::vector<std::u16string> typed = _answerLettersController->GetInputWords();
+    const std::vector<std::u16string>& answer = _localizedWords;
+    // The pairing at which the judging found the one difference.
+    const int shift = _question->IsOneLine() ? 0 : StringUtils::GetMinDiffShift(typed, answer);
+    const IResultDialog::AnswerLetters slots = SlotList();
+    std::size_t slotIndex = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const std::u16string& paired =
+            answer.empty() ? std::u16string()
+                           : answer[(static_cast<std::size_t>(shift) + i) % answer.size()];
+        for (std::size_t j = 0; j < typed[i].size() && slotIndex < slots.size(); ++j) {
+            // Exact code units: a look-alike letter shows as the one that differs.
+            const bool same = j < paired.size() && paired[j] == typed[i][j];
+            AnswerLetter& slot = *slots[slotIndex++];
+            slot.SetLetterState(same ? AnswerLetter::State::NormRight
+                                     : AnswerLetter::State::NormWrong);
+            slot.gameObject().SetAsLastSibling();
+        }
+    }
+}
+
+void ThemeGameSceneController::OnDataUpdated() {
+    if (CounterText* money = _moneyText.Get()) {
+        money->SetRealValue(MoneyHelper::GetMoney(), true);
+    }
+}
+
+// ---------------------------------------------------------------- the open-word video
+
+void ThemeGameSceneController::WatchVideoToOpenWord() {
+    const engine::Handle<ThemeGameSceneController> self(this);
+    Dialogs().OpenTwoButtonsDialog(
+        "Dialog_watch_video_open_word_title", "Dialog_watch_video_open_word_body",
+        [self] {
+            // No video ready: nothing happens and the offer stays.
+            if (AdsHelper* ads = StaticContainer::AdsHelper()) {
+                ads->PlayVideo([self] {
+                    if (ThemeGameSceneController* scene = self.Get()) {
+                        scene->OnVideoFinished();
+                    }
+                });
+            }
+        },
+        nullptr);
+}
+
+void ThemeGameSceneController::OnVideoFinished() {
+    if (HintController* hints = _hintController.Get()) {
+        hints->OpenAllLetters();
+    }
+    PrefsHelper::SetTime(OpenWordTimerPref, engine::Time::UtcNowTicks());
+    UpdateWatchVideoState();
+}
+
+void ThemeGameSceneController::UpdateWatchVideoState() {
+    const std::int64_t start = OfferLock::Start(OpenWordTimerPref);
+    _openWordLocked = !OfferLock::IsOver(start, engine::Time::UtcNowTicks());
+    CountdownTimer* countdown = _openWordText.Get();
+    if (!_openWordLocked) {
+        if (countdown) {
+            if (auto* text = countdown->GetComponent<engine::TextView>()) {
+                text->SetText("");
+            }
+        }
+    } else if (countdown) {
+        countdown->Setup(start, OpenWordBlockTimeTicks);
+    }
+    if (engine::Button* openWord = _openWordButton.Get()) {
+        openWord->SetInteractable(!_openWordLocked);
+    }
+}
+
+// ---------------------------------------------------------------- sharing
+
+void ThemeGameSceneController::ShareScreenshot() {
+    const engine::Handle<ThemeGameSceneController> self(this);
+    Dialogs().OpenTwoButtonsDialog(
+        "ShareMessage_dialog_title", "ShareMessage_dialog_body",
+        [self] {
+            ThemeGameSceneController* scene = self.Get();
+            if (!scene || !scene->_question) {
+                return;
+            }
+            if (auto* common = scene->GetComponent<CommonScene>()) {
+                common->ShareScreenshot(*scene->_question);
+            }
+        },
+        nullptr);
+}
+
+void ThemeGameSceneController::PlaySound(const char* soundName) {
+    if (SoundPlayer* sounds = StaticContainer::SoundPlayer()) {
+        sounds->PlaySound(soundName, ResultSoundVolume, false);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "localization/LocaleHelper.h"
@@ -13,8 +14,7 @@ struct State {
 };
 
 State& Current() {
-    static State state;
-    return state;
+    return engine::ContextState<State>();
 }
 
 std::string Lookup(const std::string& key) {
@@ -88,10 +88,4 @@ const std::optional<std::string>& TextHelper::LoadedLocaleFolder() {
 
 const TextTable& TextHelper::Table() {
     return Current().textTable;
-}
-
-void TextHelper::ResetForTests() {
-    State& state = Current();
-    state.textTable = TextTable();
-    state.loadedLocaleFolder.reset();
 }

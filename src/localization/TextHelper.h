@@ -7,8 +7,9 @@
 
 #include "localization/PropertiesUtils.h"
 
-// The process-wide text table: every visible text is looked up here by key. It holds one
-// locale at a time, read from every text resource of "languages/" + the locale folder.
+// The process-wide text table (one per engine context): every visible text is looked up here by
+// key. It holds one locale at a time, read from every text resource of "languages/" + the locale
+// folder.
 class TextHelper {
 public:
     static constexpr std::string_view DefaultLocaleFolder = "en";
@@ -31,8 +32,6 @@ public:
     static const std::optional<std::string>& LoadedLocaleFolder();
     // Read access for tools and tests.
     static const TextTable& Table();
-    // Forgets the table and the loaded folder, as at process start (tests).
-    static void ResetForTests();
 
 private:
     static void LoadLanguage(const std::optional<std::string>& localeFolder);

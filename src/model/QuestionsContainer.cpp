@@ -1,18 +1,23 @@
 #include "model/QuestionsContainer.h"
 
 #include "data/PrefHashedValContainer.h"
+#include "engine/Context.h"
 #include "model/Constants.h"
 #include "model/JsonFileQuestionLoader.h"
 
 namespace {
+// One run's catalogue and loader.
+struct Catalogue {
+    std::unique_ptr<IQuestionLoader> loader = std::make_unique<JsonFileQuestionLoader>();
+    QuestionsContainer::QuestionList questions;
+};
+
 std::unique_ptr<IQuestionLoader>& Loader() {
-    static std::unique_ptr<IQuestionLoader> loader = std::make_unique<JsonFileQuestionLoader>();
-    return loader;
+    return engine::ContextState<Catalogue>().loader;
 }
 
 QuestionsContainer::QuestionList& Questions() {
-    static QuestionsContainer::QuestionList questions;
-    return questions;
+    return engine::ContextState<Catalogue>().questions;
 }
 }  // namespace
 
@@ -36,11 +41,6 @@ IQuestionLoader& QuestionsContainer::QuestionLoader() {
 
 void QuestionsContainer::SetQuestionLoader(std::unique_ptr<IQuestionLoader> loader) {
     Loader() = loader ? std::move(loader) : std::make_unique<JsonFileQuestionLoader>();
-}
-
-void QuestionsContainer::ResetForTests() {
-    Questions().reset();
-    SetQuestionLoader(nullptr);
 }
 
 void QuestionsContainer::LoadQuestionsIfNeeded() {

@@ -6,7 +6,7 @@
 #include "model/IQuestionLoader.h"
 #include "model/Question.h"
 
-// The question catalogue, loaded once per run at the first request and shared.
+// The question catalogue, loaded once per run (engine context) at the first request and shared.
 class QuestionsContainer {
 public:
     using QuestionList = std::shared_ptr<const std::vector<Question>>;
@@ -21,9 +21,6 @@ public:
     static IQuestionLoader& QuestionLoader();
     // Replaces the loader (a null one restores the JSON file loader); the loaded catalogue stays.
     static void SetQuestionLoader(std::unique_ptr<IQuestionLoader> loader);
-
-    // Forgets the catalogue and restores the JSON file loader.
-    static void ResetForTests();
 
 private:
     static void LoadQuestionsIfNeeded();

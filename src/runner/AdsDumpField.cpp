@@ -8,11 +8,6 @@
 #include "services/HouseAds.h"
 
 void AddAdsDumpField() {
-    static bool added = false;
-    if (added) {
-        return;
-    }
-    added = true;
     ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
         if (!engine::Engine::Exists()) {
             return;

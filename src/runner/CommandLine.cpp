@@ -67,6 +67,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.seed = seed;
+        } else if (arg == "--quit-after") {
+            std::string text;
+            if (!value(text)) {
+                break;
+            }
+            long frames = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+            if (ec != std::errc() || end != text.data() + text.size() || frames < 1) {
+                result.error = "--quit-after needs a number of frames from 1, not '" + text + "'";
+                break;
+            }
+            o.quitAfterFrames = frames;
         } else {
             // Only the name: the value of an option written "--name=value" may be a password.
             const auto equals = arg.find('=');
@@ -91,6 +103,7 @@ std::string UsageText() {
            "redis://[user:password@]host:port/db\n"
            "  --player NAME     who signs in to the game services (default: the login name)\n"
            "  --seed N          seed of the random generator\n"
+           "  --quit-after N    quit once N frames are shown (start-up timing)\n"
            "  --resources DIR   the game's resources folder\n"
            "  --ads-fail        every ad load fails (the game retries every 5 s)\n"
            "  --help            this text\n"

@@ -13,11 +13,12 @@ struct CommandLine {
     std::string dataDir;   // empty: the user's data folder
     std::string language;  // empty: the system's
     std::optional<std::uint64_t> seed;
-    std::string script;     // empty: no script
-    std::string resources;  // empty: beside the binary, else the source tree's
-    std::string cloudDir;   // empty: the folder "cloud" beside the preference store
-    std::string cloudUrl;   // a Redis server instead of a folder; empty: none
-    std::string player;     // empty: the account's login name
+    std::optional<long> quitAfterFrames;  // the window loop ends after this many frames
+    std::string script;                   // empty: no script
+    std::string resources;                // empty: beside the binary, else the source tree's
+    std::string cloudDir;                 // empty: the folder "cloud" beside the preference store
+    std::string cloudUrl;                 // a Redis server instead of a folder; empty: none
+    std::string player;                   // empty: the account's login name
 };
 
 struct CommandLineResult {

@@ -6,15 +6,10 @@
 #include "engine/ScriptHooks.h"
 
 void RegisterDialogDumpFields() {
-    static const bool registered = [] {
-        ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
-            DialogContainer* container = DialogContainer::Find();
-            dump["dialogs"] =
-                container ? container->ActiveDialogNames() : std::vector<std::string>();
-            const auto toast = container ? container->ToastText() : std::nullopt;
-            dump["toast"] = toast ? nlohmann::json(*toast) : nlohmann::json(nullptr);
-        });
-        return true;
-    }();
-    (void)registered;
+    ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
+        DialogContainer* container = DialogContainer::Find();
+        dump["dialogs"] = container ? container->ActiveDialogNames() : std::vector<std::string>();
+        const auto toast = container ? container->ToastText() : std::nullopt;
+        dump["toast"] = toast ? nlohmann::json(*toast) : nlohmann::json(nullptr);
+    });
 }

@@ -6,19 +6,19 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
 
-#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
-#include "engine/Audio.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -31,12 +31,12 @@
 #include "runner/CommandLine.h"
 #include "runner/DialogDumpFields.h"
 #include "runner/GameSceneHooks.h"
+#include "runner/LocaleDump.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
-#include "services/NativeServices.h"
 #include "services/NativeShare.h"
 #include "services/OverlayShareSheet.h"
 
@@ -63,28 +63,12 @@ fs::path ResourcesRoot(const CommandLine& options) {
     return PICQUIZ_RESOURCES_DIR;
 }
 
-// Everything the process-wide engine state holds is put back when the run ends, so the game
-// can run again in the same process (tests do).
+// One run: everything it sets up lives in its context, which goes last, so the game can run
+// again in the same process (tests do) and find nothing of this run.
 struct RunState {
+    engine::Context context;
     std::unique_ptr<platform::sdl::SdlBackend> backend;
     std::unique_ptr<engine::Engine> engine;
-    ~RunState() {
-        engine.reset();
-        // Closing the mixer after the clips are gone completes a recording of the disk driver.
-        engine::Audio::Install(nullptr);
-        engine::Sprites::ClearCache();
-        backend.reset();
-        NativeServices::Install(nullptr, nullptr);
-        // The registry holds values of this run's store; the next run reads its own.
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
-        engine::Application::SetUrlOpener(nullptr);
-        engine::Application::SetScreenshotCapturer(nullptr);
-        engine::Application::SetClipboardWriter(nullptr);
-        NativeShare::Install(nullptr);
-        HouseAds::SetRunSettings({});
-        ScriptHooks::SetLetterTapper(nullptr);
-    }
 };
 
 // The resources folder, once it has proved to hold the catalogue: without it there is no game,
@@ -103,17 +87,28 @@ void UseResources(const fs::path& root) {
     }
 }
 
-void RunWindowLoop(engine::Engine& engine, platform::sdl::SdlBackend& backend) {
+// `firstShown` runs once the first frame is on the screen: what need not hold it up waits
+// for it (opening the sound device).
+void RunWindowLoop(engine::Engine& engine, engine::Backend& backend,
+                   std::optional<long> quitAfterFrames, const std::function<void()>& firstShown) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    long shown = 0;
     while (!engine::Application::QuitRequested()) {
         const auto frameStart = Clock::now();
         backend.PollEvents();
         const float elapsed = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         engine.Step(std::clamp(elapsed, 0.0f, MaxFrameSeconds));
-        backend.Render();
+        backend.Render(engine);
         backend.Present();
+        ++shown;
+        if (quitAfterFrames && shown >= *quitAfterFrames) {
+            break;
+        }
+        if (shown == 1 && firstShown) {
+            firstShown();
+        }
         std::this_thread::sleep_until(frameStart + FramePeriod);
     }
 }
@@ -153,10 +148,13 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     RunState run;
+    platform::sdl::SdlAudioDevice* sound = nullptr;  // the run's context owns it
     try {
-        engine::Application::ClearQuit();
         UseResources(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
+        // The art of the screens decodes on other threads while the store opens and the
+        // window is made; the first scene finds it ready.
+        engine::Sprites::Preload("ui");
         if (options.seed) {
             engine::Random::Seed(*options.seed);
         }
@@ -166,18 +164,20 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
         engine::Prefs::Install(
             platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
-        PrefHashedValContainer::ResetForTests();
         InstallNativeServices(options, dataDir);
         RegisterProgressDump();
+        RegisterLocaleDump();
 
-        // Headless runs are silent unless a driver is asked for (the disk driver records).
-        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-            platform::sdl::InstallAudio();
-        }
         run.backend =
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        // Headless runs are silent unless a driver is asked for (the disk driver records).
+        // The sound device opens later, off the way to the first frame, and so after the backend
+        // has set SDL's hints, which the mixer's thread reads while it runs.
+        if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+            sound = &platform::sdl::InstallDeferredAudio();
+        }
         // A headless run is for tests and automation: it logs addresses instead of opening
         // a browser.
         if (!options.headless) {
@@ -213,8 +213,16 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     if (script.is_open()) {
         AddAdsDumpField();
+        // A script hears everything from its first line on.
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
         return RunScript(*run.engine, run.backend.get(), script, out, err);
     }
-    RunWindowLoop(*run.engine, *run.backend);
+    RunWindowLoop(*run.engine, *run.backend, options.quitAfterFrames, [sound] {
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
+    });
     return 0;
 }

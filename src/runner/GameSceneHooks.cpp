@@ -19,6 +19,8 @@
 #include "model/MoneyHelper.h"
 #include "model/Question.h"
 #include "model/QuestionType.h"
+#include "model/QuestionsContainer.h"
+#include "runner/PlayDumpFields.h"
 
 namespace {
 const char* StateName(AnswerLetter::State state) {
@@ -47,6 +49,18 @@ GameSceneController* TheGameScene() {
                : nullptr;
 }
 
+// The number of the question on screen. After a right or near answer the game has moved on
+// while the answered question is still shown.
+int NumberOnScreen(const GameSceneController& scene, const Question& question) {
+    const auto questions = QuestionsContainer::GetQuestions();
+    for (std::size_t i = 0; i < questions->size(); ++i) {
+        if (&(*questions)[i] == &question) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return scene.Game()->GetQuestionNumber();
+}
+
 void DumpGameScene(nlohmann::json& dump) {
     try {
         dump["money"] = MoneyHelper::GetMoney();
@@ -63,7 +77,7 @@ void DumpGameScene(nlohmann::json& dump) {
     for (const auto& word : scene->LocalizedWords()) {
         words.push_back(Utf16ToUtf8(word));
     }
-    dump["question"] = {{"number", scene->Game()->GetQuestionNumber()},
+    dump["question"] = {{"number", NumberOnScreen(*scene, question)},
                         {"name", question.Name()},
                         {"type", std::string(QuestionTypeName(question.Type()))},
                         {"words", std::move(words)}};
@@ -91,7 +105,27 @@ void DumpGameScene(nlohmann::json& dump) {
     dump["pool"] = std::move(pool);
 }
 
+// The first shown slot without a tile, or none.
+const AnswerLetter* NextFreeSlot(const GameSceneController& scene, const BoundLetters& bound) {
+    for (const auto& handle : scene.AnswerLetters()->Letters()) {
+        const AnswerLetter* slot = handle.Get();
+        if (slot && slot->gameObject().ActiveSelf() && !bound.ContainsKey(*slot)) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+// A letter the judging takes for the required one: itself, or its look-alike.
+bool CountsAs(char16_t letter, char16_t required) {
+    constexpr char16_t Ze = u'\u0417';
+    constexpr char16_t E = u'\u042D';
+    return letter == required || (letter == Ze && required == E) || (letter == E && required == Ze);
+}
+
 // Taps the first free tile with the letter where a player would: at the middle of the tile.
+// "?" stands for any letter that is wrong in the next free slot, so a script can play a near or
+// a wrong answer whatever the pool holds.
 bool TapLetter(const std::string& letter) {
     const GameSceneController* scene = TheGameScene();
     if (!scene || !scene->RandomLetters()) {
@@ -102,10 +136,20 @@ bool TapLetter(const std::string& letter) {
         return false;
     }
     const BoundLetters bound = scene->BoundedLetters();
+    const AnswerLetter* next = NextFreeSlot(*scene, bound);
+    const bool anyWrong = wanted[0] == u'?';
+    if (anyWrong && !next) {
+        return false;
+    }
     for (const auto& handle : scene->RandomLetters()->Letters()) {
         const RandomLetter* tile = handle.Get();
-        if (!tile || tile->Letter() != wanted[0] || tile->Blocked() || bound.ContainsValue(*tile) ||
+        if (!tile || tile->Blocked() || bound.ContainsValue(*tile) ||
             !tile->gameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        const bool fits =
+            anyWrong ? !CountsAs(tile->Letter(), next->ReqLetter()) : tile->Letter() == wanted[0];
+        if (!fits) {
             continue;
         }
         const engine::Rect rect = tile->gameObject().WorldRect();
@@ -119,10 +163,7 @@ bool TapLetter(const std::string& letter) {
 }  // namespace
 
 void RegisterGameSceneHooks() {
-    static const bool registered = [] {
-        ScriptHooks::AddDumpExtender(DumpGameScene);
-        return true;
-    }();
-    (void)registered;
+    ScriptHooks::AddDumpExtender(DumpGameScene);
+    ScriptHooks::AddDumpExtender(DumpPlay);
     ScriptHooks::SetLetterTapper(TapLetter);
 }

@@ -15,12 +15,8 @@ nlohmann::json ValueOf(const char* prefName) {
 }  // namespace
 
 void RegisterProgressDump() {
-    static const bool registered = [] {
-        ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
-            dump["progress"] = {{"question", ValueOf(Constants::PrefLastQuestion)},
-                                {"money", ValueOf(MoneyHelper::PrefMoney)}};
-        });
-        return true;
-    }();
-    (void)registered;
+    ScriptHooks::AddDumpExtender([](nlohmann::json& dump) {
+        dump["progress"] = {{"question", ValueOf(Constants::PrefLastQuestion)},
+                            {"money", ValueOf(MoneyHelper::PrefMoney)}};
+    });
 }

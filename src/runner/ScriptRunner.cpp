@@ -16,6 +16,7 @@
 #include "engine/ObjectLookup.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Time.h"
+#include "localization/Utf.h"
 #include "runner/StateDump.h"
 
 namespace {
@@ -116,32 +117,23 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
-// The UTF-8 characters of a text, blanks left out; false when the text is not UTF-8.
+// The UTF-8 characters of a text, blanks left out; false when the text is not well-formed
+// UTF-8 (a bad lead byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
 bool SplitUtf8(const std::string& text, std::vector<std::string>& letters) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = 3;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            length = 2;
-        } else if (lead >= 0x80) {
+    constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD written out
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const auto* start = p;
+        const char32_t c = DecodeUtf8(p, end);
+        const std::string_view character(reinterpret_cast<const char*>(start),
+                                         static_cast<std::size_t>(p - start));
+        if (c == 0xFFFD && character != Replacement) {
             return false;
         }
-        if (i + length > text.size()) {
-            return false;
+        if (!(character.size() == 1 && IsBlank(character[0]))) {
+            letters.emplace_back(character);
         }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        if (!(length == 1 && IsBlank(text[i]))) {
-            letters.push_back(text.substr(i, length));
-        }
-        i += length;
     }
     return true;
 }
@@ -278,7 +270,7 @@ int ScriptRunner::Execute(const std::string& command, const std::string& argumen
         if (!backend_) {
             return bad("screenshot needs a renderer");
         }
-        backend_->Render();
+        backend_->Render(engine_);
         if (!backend_->SaveScreenshot(argument)) {
             error = "cannot write the screenshot " + Quote(argument);
             return OutputFailed;

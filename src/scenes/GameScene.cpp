@@ -15,6 +15,7 @@
 #include "model/HintContainer.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
+#include "scenes/ResultTemplates.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceHolder.h"
 #include "widgets/CountdownTimer.h"
@@ -217,7 +218,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // Over the top of a round picture.
     const TopBar top = BuildTopBar(canvas);
 
-    BuildDialogContainer(canvas);
+    AddResultTemplates(BuildDialogContainer(canvas));
 
     root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,

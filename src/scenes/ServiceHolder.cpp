@@ -17,10 +17,11 @@
 #include "services/ServicesHelper.h"
 
 namespace {
-std::vector<engine::AudioClipPtr> LoadClips(const std::vector<std::string>& names) {
+std::vector<engine::AudioClipPtr> LoadClips(const std::vector<std::string>& names,
+                                            engine::AudioLoad load) {
     std::vector<engine::AudioClipPtr> clips;
     for (const auto& name : names) {
-        if (auto clip = engine::Audio::LoadClip(name)) {
+        if (auto clip = engine::Audio::LoadClip(name, load)) {
             clips.push_back(std::move(clip));
         } else {
             engine::Debug::Log("[StaticContainer] audio clip missing: " + name);
@@ -32,9 +33,12 @@ std::vector<engine::AudioClipPtr> LoadClips(const std::vector<std::string>& name
 
 engine::GameObject& BuildServiceHolder() {
     engine::GameObject& holder = engine::CreateObject("StaticContainer");
-    holder.AddComponent<MusicPlayer>().SetAudioClips(LoadClips({AudioClipNames::Music}));
+    // The music streams as it plays; the sounds are decoded once, to start at once.
+    holder.AddComponent<MusicPlayer>().SetAudioClips(
+        LoadClips({AudioClipNames::Music}, engine::AudioLoad::Streamed));
     holder.AddComponent<SoundPlayer>().SetAudioClips(
-        LoadClips({AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end()}));
+        LoadClips({AudioClipNames::Sounds.begin(), AudioClipNames::Sounds.end()},
+                  engine::AudioLoad::Decoded));
     holder.AddComponent<HouseAds>();
     auto& ads = holder.AddComponent<AdsHelper>();
     const AdsSettings& account = AdsSettings::OfBuild();

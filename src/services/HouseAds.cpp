@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -66,6 +67,16 @@ private:
     engine::Handle<HouseAds> _owner;
     std::string _unitId;
 };
+
+namespace {
+struct RunState {
+    HouseAds::Settings settings;
+};
+}  // namespace
+
+HouseAds::Settings& HouseAds::RunSettingsRef() {
+    return engine::ContextState<RunState>().settings;
+}
 
 HouseAds::HouseAds(Settings settings) : _settings(settings) {}
 

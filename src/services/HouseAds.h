@@ -28,7 +28,8 @@ public:
     static constexpr const char* RewardType = "reward";
     static constexpr const char* FailureMessage = "No fill: every load fails in this run";
 
-    // What new providers start from; the game binary sets it from its options.
+    // What new providers of this run (engine context) start from; the game binary sets it from
+    // its options.
     static void SetRunSettings(const Settings& settings) { RunSettingsRef() = settings; }
     static const Settings& RunSettings() { return RunSettingsRef(); }
 
@@ -65,10 +66,7 @@ private:
         std::optional<std::string> failure;
     };
 
-    static Settings& RunSettingsRef() {
-        static Settings settings;
-        return settings;
-    }
+    static Settings& RunSettingsRef();
 
     PendingLoad StartLoad(const std::string& adUnitId) const;
     void LoadVideo(const std::string& adUnitId);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "services/LocalGameServices.h"
@@ -15,8 +16,7 @@ struct Installed {
 };
 
 Installed& Current() {
-    static Installed installed;
-    return installed;
+    return engine::ContextState<Installed>();
 }
 }  // namespace
 

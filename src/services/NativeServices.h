@@ -9,9 +9,10 @@ namespace engine {
 class GameObject;
 }
 
-// The native services the game runs with: the cloud key-value store and the game services.
-// The game binary installs them from its options; until then (and in tests) the cloud keeps
-// its values in memory and the local player "player" can sign in. Main thread only.
+// The native services the game runs with (one set per engine context): the cloud key-value
+// store and the game services. The game binary installs them from its options; until then (and
+// in tests) the cloud keeps its values in memory and the local player "player" can sign in.
+// Main thread only.
 class NativeServices {
 public:
     static constexpr const char* DefaultPlayerId = "player";

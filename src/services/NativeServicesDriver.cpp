@@ -1,13 +1,17 @@
 #include "services/NativeServicesDriver.h"
 
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "services/NativeServices.h"
 
 namespace {
+struct Active {
+    engine::Handle<NativeServicesDriver> driver;
+};
+
 engine::Handle<NativeServicesDriver>& ActiveDriver() {
-    static engine::Handle<NativeServicesDriver> active;
-    return active;
+    return engine::ContextState<Active>().driver;
 }
 }  // namespace
 

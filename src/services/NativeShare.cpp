@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 namespace {
@@ -12,18 +13,18 @@ public:
     }
 };
 
-std::unique_ptr<IShareSheet>& Installed() {
-    static std::unique_ptr<IShareSheet> sheet;
-    return sheet;
-}
+// The run's sheet; none until the platform installs one.
+struct Installed {
+    std::unique_ptr<IShareSheet> sheet;
+};
 }  // namespace
 
 IShareSheet& NativeShare::Sheet() {
-    static LoggingShareSheet logging;
-    auto& installed = Installed();
+    static LoggingShareSheet logging;  // keeps nothing: the same for every run
+    auto& installed = engine::ContextState<Installed>().sheet;
     return installed ? *installed : logging;
 }
 
 void NativeShare::Install(std::unique_ptr<IShareSheet> sheet) {
-    Installed() = std::move(sheet);
+    engine::ContextState<Installed>().sheet = std::move(sheet);
 }

@@ -4,8 +4,8 @@
 
 #include "services/IShareSheet.h"
 
-// The share sheet in use. The platform installs its own at start-up; until then (and in tests
-// that install none) a share only logs.
+// The share sheet in use (one per engine context). The platform installs its own at start-up;
+// until then (and in tests that install none) a share only logs.
 class NativeShare {
 public:
     static IShareSheet& Sheet();

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <utility>
+
+#include "engine/Context.h"
+#include "engine/Resources.h"
 
 namespace {
 std::vector<ToolCommand>& Registry() {
@@ -41,6 +45,12 @@ int ToolCommand::Dispatch(const std::vector<std::string>& args) {
     const std::vector<std::string> commandArgs(args.begin() + 1, args.end());
     for (const auto& command : All()) {
         if (command.name == name) {
+            // Each command is a run of its own: what it installs (a store, a resources root, the
+            // tables it loads) ends with it. It starts from the caller's resources root.
+            const auto root = engine::Context::TryCurrent() ? engine::Resources::Root()
+                                                            : std::filesystem::path("resources");
+            const engine::Context run;
+            engine::Resources::SetRoot(root);
             int status = 1;
             try {
                 status = command.run(commandArgs);

@@ -19,8 +19,9 @@ struct ToolCommand {
 
     static const std::vector<ToolCommand>& All();
 
-    // Runs the command that `args` names (the tool's arguments without the program name) and
-    // returns the exit status: the command's own, 1 when it threw or its output could not be
-    // written (the message goes to stderr), 2 with the usage for no command or an unknown one.
+    // Runs the command that `args` names (the tool's arguments without the program name) in an
+    // engine context of its own, which starts from the caller's resources root, and returns the
+    // exit status: the command's own, 1 when it threw or its output could not be written (the
+    // message goes to stderr), 2 with the usage for no command or an unknown one.
     static int Dispatch(const std::vector<std::string>& args);
 };

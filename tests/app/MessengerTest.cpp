@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/Messenger.h"
+#include "engine/Context.h"
+#include "engine/GameObject.h"
+#include "support/EngineHarness.h"
 
 namespace {
 
@@ -17,8 +20,7 @@ struct Listener {
 
 class MessengerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Messenger::Reset(); }
-    void TearDown() override { Messenger::Reset(); }
+    const engine::Context run_;  // the broadcast table starts empty with each run
     std::vector<std::string> calls;
 };
 
@@ -127,6 +129,50 @@ TEST_F(MessengerTest, FailingCallbackEndsBroadcastAndReachesTheBroadcaster) {
     EXPECT_THROW(Messenger::Broadcast("DataUpdated"), std::runtime_error);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     EXPECT_EQ(Messenger::ListenerCount("DataUpdated"), 3u);
+}
+
+// A component that listens and forgets to stop when it goes.
+class DataListener : public engine::Component {
+public:
+    int* seen = nullptr;
+    void OnData() { ++*seen; }
+};
+
+// Loads the scene again, which destroys every object of the old one at once.
+struct SceneReloader {
+    engine::Engine* engine = nullptr;
+    void OnData() { engine->LoadSceneNow("Empty"); }
+};
+
+TEST(MessengerLifetimeTest, ADestroyedComponentsListenersAreNeverCalled) {
+    testing_support::EngineHarness harness;
+    harness.Engine().RegisterScene("Empty", [](engine::Scene&) {});
+    harness.Engine().LoadSceneNow("Empty");
+    int goneCalls = 0;
+    int staysCalls = 0;
+    auto& gone = engine::CreateObject("gone").AddComponent<DataListener>();
+    gone.seen = &goneCalls;
+    auto& stays = engine::CreateObject("stays").AddComponent<DataListener>();
+    stays.seen = &staysCalls;
+    Messenger::AddListener("DataUpdated", {&gone, &DataListener::OnData});
+    Messenger::AddListener("DataUpdated", {&stays, &DataListener::OnData});
+
+    engine::Destroy(gone.gameObject());
+    harness.Frames(1);
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(staysCalls, 1);
+    EXPECT_EQ(Messenger::ListenerCount("DataUpdated"), 1u) << "the dead one left the table";
+
+    // Destroyed by a callback before it, within the same broadcast.
+    SceneReloader reloader{&harness.Engine()};
+    Messenger::RemoveListener("DataUpdated", {&stays, &DataListener::OnData});
+    Messenger::AddListener("DataUpdated", {&reloader, &SceneReloader::OnData});
+    Messenger::AddListener("DataUpdated", {&stays, &DataListener::OnData});
+    Messenger::Broadcast("DataUpdated");
+    EXPECT_EQ(staysCalls, 1);
+    EXPECT_EQ(harness.TryFind("stays"), nullptr);
+    EXPECT_EQ(Messenger::ListenerCount("DataUpdated"), 1u);
 }
 
 }  // namespace

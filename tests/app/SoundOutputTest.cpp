@@ -91,7 +91,6 @@ TEST(SoundOutputTest, SwitchingSoundOffStopsPlayingVoicesOfTheMixer) {
     for (const auto& source : sound.Sources()) {
         EXPECT_FALSE(source->IsPlaying());
     }
-    engine::Audio::Install(nullptr);
 }
 
 }  // namespace

@@ -99,10 +99,12 @@ TEST(StaticContainerLifetimeTest, PropertiesAreEmptyOnceTheHolderIsGone) {
         harness.Engine().RegisterScene("WithHolder", [](engine::Scene&) { BuildServiceHolder(); });
         harness.Engine().LoadSceneNow("WithHolder");
         ASSERT_NE(StaticContainer::Instance(), nullptr);
+        engine::Destroy(StaticContainer::Instance()->gameObject());
+        harness.Frames(1);
+        EXPECT_EQ(StaticContainer::Instance(), nullptr);
+        EXPECT_EQ(StaticContainer::MusicPlayer(), nullptr);
+        EXPECT_EQ(StaticContainer::SoundPlayer(), nullptr);
     }
-    EXPECT_EQ(StaticContainer::Instance(), nullptr);
-    EXPECT_EQ(StaticContainer::MusicPlayer(), nullptr);
-    EXPECT_EQ(StaticContainer::SoundPlayer(), nullptr);
 
     // The next run's holder takes over.
     testing_support::EngineHarness harness;

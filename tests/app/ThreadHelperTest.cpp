@@ -127,4 +127,22 @@ TEST_F(ThreadHelperTest, ActionsFromOtherThreadsRunOnTheMainThread) {
     EXPECT_TRUE(inOrderPerThread);
 }
 
+// A worker keeps a sender, not the helper: when the helper's scene ends, what the worker still
+// sends is dropped and says so, and the engine is not reached from the worker at all.
+TEST_F(ThreadHelperTest, ASenderOutlivesItsHelperAndDropsWhatComesAfter) {
+    const ThreadHelper::Sender sender = helper.GetSender();
+    bool sent = false;
+    std::thread([&] { sent = sender.Enqueue([this] { calls.push_back("in time"); }); }).join();
+    harness.Frames(1);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"in time"}));
+
+    sender.Enqueue([this] { calls.push_back("queued when the scene ended"); });
+    harness.Engine().LoadSceneNow("Empty");
+    std::thread([&] { sent = sender.Enqueue([this] { calls.push_back("too late"); }); }).join();
+    harness.Frames(2);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"in time"}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ TEST_F(PrefHashedValContainerTest, StoredPairsLoadUncheckedAndFailOnFirstRead) {
     // A pair written by the game itself loads fine in a later run.
     store_->SetInt("money_v", 150);
     store_->SetString("money_h", Money150);
-    PrefHashedValContainer::ResetForTests();
+    const testing_support::Run later(std::make_unique<engine::MemoryPreferenceStore>(*store_));
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
 }
 
@@ -118,7 +119,7 @@ TEST_F(PrefHashedValContainerTest, ExportCarriesHashesAndStopsAtATamperedValue) 
               (nlohmann::json{{"prefName", "money"}, {"value", 150}, {"hash", Money150}}));
 
     store_->SetInt("last_question_v", 5);
-    PrefHashedValContainer::ResetForTests();
+    const testing_support::Run later(std::make_unique<engine::MemoryPreferenceStore>(*store_));
     try {
         PrefHashedValContainer::ToJsonString();
         ADD_FAILURE() << "exported";
@@ -222,7 +223,7 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
          {R"({"hashedInts":[{"prefName":"c","value":0,"hash":""}]})",
           R"({"hashedInts":[{"prefName":"c","value":0,"hash":""}],"hashedStrings":null})"}) {
         SCOPED_TRACE(text);
-        PrefHashedValContainer::ResetForTests();
+        const testing_support::FreshStore run;
         EXPECT_NO_THROW(PrefHashedValContainer::FromJsonString(text));
         EXPECT_EQ(PrefHashedValContainer::GetInt("c")->Value(), 0);
     }
@@ -231,15 +232,14 @@ TEST_F(PrefHashedValContainerTest, ImportIsAllOrNothing) {
 TEST_F(PrefHashedValContainerTest, ProgressSurvivesARestartOnTheFileStore) {
     const testing_support::ScopedTempDir dir("pq-registry");
     const auto file = dir / "prefs.sqlite3";
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::GetInt("money")->SetValue(150);
-
+    {
+        const testing_support::Run first(platform::SqlitePreferenceStore::Open(file));
+        PrefHashedValContainer::GetInt("money")->SetValue(150);
+    }
     // The next run: a new store object, an empty registry.
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::ResetForTests();
+    const testing_support::Run next(platform::SqlitePreferenceStore::Open(file));
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Hash(), Money150);
-    engine::Prefs::Install(nullptr);
 }
 
 TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithTheKeyAndTheFile) {
@@ -276,8 +276,8 @@ TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithThe
         ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-        engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-        PrefHashedValContainer::ResetForTests();
+        // The next run, over the edited file; its lines reach the sink around it.
+        const testing_support::Run run(platform::SqlitePreferenceStore::Open(file));
         log.clear();
 
         // The export stops at it, as the tool does with status 1.
@@ -302,7 +302,6 @@ TEST_F(PrefHashedValContainerTest, TamperingInTheStoreIsRejectedAndLoggedWithThe
         // The store keeps what it held until the value is next written.
         EXPECT_EQ(engine::Prefs::Store().KindOf("money_v") == engine::PreferenceStore::Kind::Int,
                   !c.malformed);
-        engine::Prefs::Install(nullptr);
     }
     engine::Debug::SetSink(nullptr);
 }
@@ -375,17 +374,14 @@ TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
     const auto file = dir / "prefs.sqlite3";
     {
         auto real = platform::SqlitePreferenceStore::Open(file);
-        engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
+        const testing_support::Run run(std::make_unique<HashWriteFails>(*real, "money_h"));
         real->SetInt("money_v", 150);
         real->SetString("money_h", Money150);
         EXPECT_THROW(PrefHashedValContainer::GetInt("money")->SetValue(230), std::runtime_error);
-        engine::Prefs::Install(nullptr);
     }
     // The next run finds the old, valid pair: the 150 coins are still there.
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::ResetForTests();
+    const testing_support::Run next(platform::SqlitePreferenceStore::Open(file));
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 150);
-    engine::Prefs::Install(nullptr);
 }
 
 // The text another device saved: 500 coins at question 13, with the game's own hashes.
@@ -400,8 +396,8 @@ TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWr
     const std::string cloud = SnapshotFromAnotherDevice();
     const testing_support::ScopedTempDir dir("pq-import");
     const auto file = dir / "prefs.sqlite3";
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::ResetForTests();
+    std::optional<testing_support::Run> run(std::in_place,
+                                            platform::SqlitePreferenceStore::Open(file));
     // This device's own, older progress, held as the game and the coin counter hold it.
     const auto heldProgress = PrefHashedValContainer::GetInt("last_question");
     const auto heldMoney = PrefHashedValContainer::GetInt("money");
@@ -420,11 +416,10 @@ TEST_F(PrefHashedValContainerTest, AnImportSurvivesARestartAndHeldObjectsNeverWr
     heldProgress->SetValue(heldProgress->Value() + 1);
     heldMoney->SetValue(heldMoney->Value() + 10);
 
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::ResetForTests();
+    run.reset();
+    const testing_support::Run next(platform::SqlitePreferenceStore::Open(file));
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 13);
     EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 510);
-    engine::Prefs::Install(nullptr);
 }
 
 TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
@@ -434,20 +429,16 @@ TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
     {
         auto real = platform::SqlitePreferenceStore::Open(file);
         // money comes after last_question in the snapshot: its pair is the one that fails.
-        engine::Prefs::Install(std::make_unique<HashWriteFails>(*real, "money_h"));
-        PrefHashedValContainer::ResetForTests();
+        const testing_support::Run run(std::make_unique<HashWriteFails>(*real, "money_h"));
         const auto progress = PrefHashedValContainer::GetInt("last_question");
         progress->SetValue(2);
         EXPECT_THROW(PrefHashedValContainer::FromJsonString(cloud), std::runtime_error);
         EXPECT_EQ(progress->Value(), 2);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 0);
-        engine::Prefs::Install(nullptr);
     }
-    engine::Prefs::Install(platform::SqlitePreferenceStore::Open(file));
-    PrefHashedValContainer::ResetForTests();
+    const testing_support::Run next(platform::SqlitePreferenceStore::Open(file));
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 2);
     EXPECT_FALSE(engine::Prefs::Store().HasKey("money_v"));
-    engine::Prefs::Install(nullptr);
 }
 
 TEST_F(PrefHashedValContainerTest, PrefsHelperTypedValuesAndTimes) {

@@ -26,6 +26,7 @@
 #include "services/NativeServices.h"
 #include "support/EngineHarness.h"
 #include "support/FramesUntil.h"
+#include "support/FreshState.h"
 #include "support/RecordingAudioDevice.h"
 
 namespace {
@@ -107,14 +108,12 @@ protected:
     }
     int Money() { return PrefHashedValContainer::GetInt("money")->Value(); }
     int QuestionIndex() { return PrefHashedValContainer::GetInt("last_question")->Value(); }
-    // What another device saves: 500 coins at question 13. This device's values stay.
+    // What another device saves: 500 coins at question 13. It is a run of its own, so nothing
+    // of this device is read or changed.
     std::string SnapshotFromAnotherDevice() {
-        const int question = QuestionIndex();
-        const int money = Money();
+        const testing_support::FreshStore otherDevice;
         SetProgress(12, 500);
-        std::string snapshot = PrefHashedValContainer::ToJsonString();
-        SetProgress(question, money);
-        return snapshot;
+        return PrefHashedValContainer::ToJsonString();
     }
 
     void OpenSettings() {
@@ -420,9 +419,8 @@ TEST_F(SettingsDialogTest, AnAnswerAfterTheDialogWentShowsNothingButALoadStillTe
 TEST_F(SettingsDialogTest, ATamperedValueFailsThatSaveAndKeepsTheCloudsLastGoodOne) {
     const std::string good = SnapshotFromAnotherDevice();
     cloud_->Synchronize({"alice", {{"data", good}}, {}});
+    harness.Prefs().SetInt("money_v", 999999);  // edited by hand before the run: no matching hash
     OpenSettings();
-    harness.Prefs().SetInt("money_v", 999999);  // edited by hand: no matching hash
-    PrefHashedValContainer::ResetForTests();
     harness.Tap("saveButton");
     EXPECT_TRUE(Logged("[SettingsController] SaveGame: no snapshot: Hash value corrupted."));
     EXPECT_EQ(harness.ToastText(), "Could not save your progress. Please try again later.");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +200,137 @@ TEST_F(EngineTest, ARoutineMayStopItselfWhileItRuns) {
     harness.Wait(0.1f);
     ASSERT_FALSE(handle);
     harness.Frames(3);
+}
+
+// Loads another scene at once, which destroys this component in the middle of its own step,
+// then fails: the failure is still logged with the component's type.
+class SceneSwitcher : public engine::Component {
+public:
+    engine::Routine SwitchAndFail() {
+        co_await engine::NextFrame{};
+        engine::Engine::Current().LoadSceneNow("Empty");
+        throw std::runtime_error("after the switch");
+    }
+};
+
+TEST_F(EngineTest, AStepThatDestroysItsOwnComponentIsLoggedWithTheComponentsType) {
+    auto& routineOwner = engine::CreateObject("routine").AddComponent<SceneSwitcher>();
+    routineOwner.StartCoroutine(routineOwner.SwitchAndFail());
+    harness.Frames(1);
+    EXPECT_EQ(harness.TryFind("routine"), nullptr);
+    EXPECT_TRUE(harness.LogContains(
+        "[Engine] routine of (anonymous namespace)::SceneSwitcher failed: after the switch"));
+
+    auto& invokeOwner = engine::CreateObject("invoke").AddComponent<SceneSwitcher>();
+    invokeOwner.Invoke("Switch", 0.0f, [] {
+        engine::Engine::Current().LoadSceneNow("Empty");
+        throw std::runtime_error("switched");
+    });
+    harness.Frames(1);
+    EXPECT_TRUE(harness.LogContains(
+        "[Engine] Invoke Switch of (anonymous namespace)::SceneSwitcher failed: switched"));
+}
+
+// A routine ends when its object stops being active or its component is switched off, even if
+// they come back before the routine's next step.
+TEST_F(EngineTest, RoutinesEndWhenTheirObjectGoesInactiveOrTheirComponentIsSwitchedOff) {
+    harness.SetStep(0.1f);
+    const std::vector<std::function<void(Waiter&)>> stoppers = {
+        [](Waiter& w) {
+            w.gameObject().SetActive(false);
+            w.gameObject().SetActive(true);
+        },
+        [](Waiter& w) {
+            w.gameObject().Parent()->SetActive(false);
+            w.gameObject().Parent()->SetActive(true);
+        },
+        [](Waiter& w) {
+            w.SetComponentEnabled(false);
+            w.SetComponentEnabled(true);
+        },
+    };
+    for (std::size_t i = 0; i < stoppers.size(); ++i) {
+        SCOPED_TRACE("stopper " + std::to_string(i));
+        GameObject& parent = engine::CreateObject("parent");
+        auto& waiter = engine::CreateObject("waiter", &parent).AddComponent<Waiter>();
+        waiter.StartCoroutine(waiter.Run());
+        stoppers[i](waiter);
+        harness.Frames(10);
+        EXPECT_EQ(waiter.resumedAt.size(), 1u) << "only the first step ran";
+        engine::Destroy(parent);
+        harness.Frames(1);
+    }
+}
+
+// Destroys another object when it goes itself.
+class DestroysNext : public engine::Component {
+public:
+    engine::Handle<GameObject> next;
+
+protected:
+    void OnDestroy() override {
+        if (GameObject* o = next.Get()) {
+            engine::Destroy(*o);
+        }
+    }
+};
+
+TEST_F(EngineTest, WhatADestructionMarksGoesInTheSameFrame) {
+    // first -> second -> third -> fourth: each one's going marks the next.
+    std::vector<GameObject*> chain;
+    for (const char* name : {"first", "second", "third", "fourth"}) {
+        chain.push_back(&engine::CreateObject(name));
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->AddComponent<DestroysNext>().next = chain[i + 1];
+    }
+    const engine::Handle<GameObject> last(chain.back());
+    engine::Destroy(*chain.front());
+    harness.Frames(1);
+    EXPECT_FALSE(last) << "the whole chain went at the end of the frame";
+}
+
+TEST_F(EngineTest, ACopyOfATemplateTakesItsActivityAndWakesOnlyWhenActive) {
+    GameObject& parent = engine::CreateObject("parent");
+    GameObject& templ = engine::CreateTemplate("dialog", &parent, [this](GameObject& root) {
+        root.AddComponent<Recorder>(&journal, root.ActiveSelf() ? "active" : "inactive");
+    });
+    journal.clear();
+    GameObject& hidden = engine::Instantiate(templ, &parent);
+    EXPECT_FALSE(hidden.ActiveSelf());
+    EXPECT_TRUE(journal.empty()) << "an inactive copy does not wake";
+    hidden.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"inactive:Awake", "inactive:OnEnable"}));
+
+    journal.clear();
+    templ.SetActive(true);
+    journal.clear();
+    GameObject& shown = engine::Instantiate(templ, &parent);
+    EXPECT_TRUE(shown.ActiveSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"active:Awake", "active:OnEnable"}));
+}
+
+TEST_F(EngineTest, AButtonThatAListenerDisablesCallsNoFurtherListener) {
+    GameObject& object = engine::CreateObject("button");
+    object.SetSize(1.0f, 1.0f);
+    object.AddComponent<engine::ImageView>();
+    auto& button = object.AddComponent<engine::Button>();
+    std::vector<std::string> calls;
+    button.AddListener([&] {
+        calls.emplace_back("first");
+        button.SetInteractable(false);
+    });
+    button.AddListener([&] { calls.emplace_back("second"); });
+    harness.Tap("button");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+TEST(EngineHierarchy, MovingToTheTopLevelWithNoSceneLoadedIsAnError) {
+    EngineHarness harness;  // no scene loaded: only the objects kept across loads have a place
+    GameObject& holder = engine::CreateObject("holder", &harness.Engine().PersistentScene().Root());
+    GameObject& child = engine::CreateObject("child", &holder);
+    EXPECT_THROW(child.SetParent(nullptr), std::logic_error);
+    EXPECT_EQ(child.Parent(), &holder) << "it stays where it was";
 }
 
 TEST_F(EngineTest, DelayedCallsRunOnceAfterTheirTimeUnlessCancelled) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/Context.h"
 #include "engine/Resources.h"
 #include "support/ScopedTempDir.h"
 
@@ -17,8 +18,8 @@ protected:
         dir_.Write("secret.txt", "outside");
         engine::Resources::SetRoot(root / "lang");
     }
-    void TearDown() override { engine::Resources::SetRoot("resources"); }
 
+    const engine::Context run_;
     testing_support::ScopedTempDir dir_{"pq-resources"};
     const fs::path root = dir_.Path();
 };

@@ -203,7 +203,8 @@ private:
         using namespace engine;
         GameObject& sounds = CreateObject("sounds");
         std::vector<AudioClipPtr> clips;
-        for (const char* name : {"sound_put", "sound_clean"}) {
+        for (const char* name :
+             {"sound_put", "sound_clean", "sound_correctly", "sound_draw", "sound_game_over"}) {
             clips.push_back(Audio::LoadClip(name));
         }
         sounds.AddComponent<SoundPlayer>().SetAudioClips(std::move(clips));

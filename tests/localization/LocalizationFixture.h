@@ -12,28 +12,16 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "localization/TextHelper.h"
+#include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 
-// A private resource root in a temp folder, a fresh preference store, an English device,
-// an empty text table and a captured log, all restored afterwards.
+// A run of its own (an English device, an empty text table, a fresh preference store) with a
+// private resource root in a temp folder and a captured log.
 class LocalizationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(root_);
-        auto store = std::make_unique<engine::MemoryPreferenceStore>();
-        store_ = store.get();
-        engine::Prefs::Install(std::move(store));
-        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-        TextHelper::ResetForTests();
         engine::Debug::SetSink([this](const std::string& line) { log_.push_back(line); });
-    }
-
-    void TearDown() override {
-        engine::Debug::SetSink({});
-        TextHelper::ResetForTests();
-        engine::Prefs::Install(nullptr);
-        engine::Resources::SetRoot(previousRoot_);
     }
 
     // Writes a resource file, e.g. Write("languages/en/main.properties", "a=1\n").
@@ -49,9 +37,9 @@ protected:
         return count;
     }
 
+    std::vector<std::string> log_;  // before the run: its sink writes here to the end
+    testing_support::FreshStore run_;
     testing_support::ScopedTempDir dir_{"pq-loc"};
     const std::filesystem::path root_ = dir_.Path();
-    std::filesystem::path previousRoot_;
-    engine::MemoryPreferenceStore* store_ = nullptr;
-    std::vector<std::string> log_;
+    engine::MemoryPreferenceStore* store_ = &run_.Store();
 };

@@ -13,23 +13,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Resources rooted at a temporary folder for the test's lifetime.
+// A temporary resources folder for the test's lifetime.
 struct TempRoot {
-    fs::path oldRoot = engine::Resources::Root();
     testing_support::ScopedTempDir dir{"pq-catalogue-ovf"};
     const fs::path& root = dir.Path();
-    TempRoot() {
-        fs::create_directories(root / "questions/model");
-        engine::Resources::SetRoot(root);
-    }
-    ~TempRoot() { engine::Resources::SetRoot(oldRoot); }
+    TempRoot() { fs::create_directories(root / "questions/model"); }
 };
 
 // A number beyond a double is the JSON reader's out_of_range, not its parse_error: it came
 // out of the loader as that, without the resource's name, past callers that catch
 // std::runtime_error as the loader promises.
 TEST(CatalogueFuzzRegressionTest, NumbersBeyondADoubleFailAsNotJson) {
-    testing_support::FreshStore fresh;
     const TempRoot temp;
     const char* texts[] = {
         R"({"questions":[],"count":1e400})",
@@ -39,7 +33,9 @@ TEST(CatalogueFuzzRegressionTest, NumbersBeyondADoubleFailAsNotJson) {
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         temp.dir.Write("questions/model/questions.json", text);
-        QuestionsContainer::ResetForTests();
+        // A run of its own: the catalogue is read once per run.
+        const testing_support::FreshStore run;
+        engine::Resources::SetRoot(temp.root);
         try {
             QuestionsContainer::GetQuestions();
             ADD_FAILURE() << "loaded";

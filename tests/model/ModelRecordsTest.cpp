@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/PrefHashedValContainer.h"
+#include "engine/Context.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -66,7 +67,6 @@ TEST(HintContainerTest, BuiltInTableInOrder) {
 
 class MoneyAndTimerTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Time::SetUtcNowSource({}); }
     testing_support::FreshStore fresh_;
     engine::MemoryPreferenceStore* store_ = &fresh_.Store();
 };
@@ -113,6 +113,7 @@ TEST_F(MoneyAndTimerTest, VideoHintLockLastsOneHourFromTheStoredTime) {
 }
 
 TEST(CollectionUtilsTest, ShuffleIsAUniformPermutation) {
+    const engine::Context run;  // the shared random generator is the run's
     engine::Random::Seed(1234);
     std::map<std::vector<int>, int> seen;
     for (int i = 0; i < 6000; ++i) {

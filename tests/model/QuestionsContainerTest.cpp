@@ -11,6 +11,7 @@
 #include "model/JsonFileQuestionLoader.h"
 #include "model/QuestionsContainer.h"
 #include "model/ThemeGame.h"
+#include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
@@ -20,21 +21,7 @@ const fs::path ThreeQuestions = fs::path(PICQUIZ_TEST_DATA_DIR) / "fixtures/cata
 
 class QuestionsContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldRoot_ = engine::Resources::Root();
-        auto store = std::make_unique<engine::MemoryPreferenceStore>();
-        store_ = store.get();
-        engine::Prefs::Install(std::move(store));
-        PrefHashedValContainer::ResetForTests();
-        QuestionsContainer::ResetForTests();
-        engine::Resources::SetRoot(ThreeQuestions);
-    }
-    void TearDown() override {
-        QuestionsContainer::ResetForTests();
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
-        engine::Resources::SetRoot(oldRoot_);
-    }
+    void SetUp() override { engine::Resources::SetRoot(ThreeQuestions); }
 
     // Points the resources at a temporary folder whose catalogue holds the given text.
     void UseCatalogue(const std::string& text) {
@@ -42,8 +29,8 @@ protected:
         engine::Resources::SetRoot(tempRoot_.Path());
     }
 
-    engine::MemoryPreferenceStore* store_ = nullptr;
-    fs::path oldRoot_;
+    testing_support::FreshStore run_;
+    engine::MemoryPreferenceStore* store_ = &run_.Store();
     testing_support::ScopedTempDir tempRoot_{"pq-catalogue"};
 };
 

@@ -125,7 +125,6 @@ TEST(ImageDecoderTest, ABrokenResourcePictureIsLoggedOnceWithItsFileAndTheGameGo
     dir.Write("ui/icon.png",
               std::string_view(reinterpret_cast<const char*>(big.data()), big.size()));
     engine::Resources::SetRoot(root);
-    engine::Sprites::ClearCache();
 
     EXPECT_EQ(engine::Sprites::Load("ui/icon"), nullptr);
     EXPECT_EQ(engine::Sprites::Load("ui/icon"), nullptr);
@@ -134,9 +133,6 @@ TEST(ImageDecoderTest, ABrokenResourcePictureIsLoggedOnceWithItsFileAndTheGameGo
               std::vector<std::string>{"[Sprites] cannot decode 'ui/icon' (" +
                                        (root / "ui" / "icon.png").string() +
                                        "): 23200x23200 pixels, more than the 4096 a side allows"});
-
-    engine::Sprites::ClearCache();
-    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Context.h"
 #include "engine/Resources.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "support/EngineHarness.h"
@@ -20,9 +21,19 @@ using platform::sdl::SdlAudioDevice;
 
 using testing_support::ScopedEnv;
 
-std::vector<std::uint8_t> ClickBytes() {
+std::vector<std::uint8_t> AudioBytes(const char* name) {
+    const engine::Context run;
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    return engine::Resources::LoadBytes("audio/sound_click").value_or(std::vector<std::uint8_t>{});
+    return engine::Resources::LoadBytes(std::string("audio/") + name)
+        .value_or(std::vector<std::uint8_t>{});
+}
+
+std::vector<std::uint8_t> ClickBytes() {
+    return AudioBytes("sound_click");
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> MusicBytes() {
+    return std::make_shared<const std::vector<std::uint8_t>>(AudioBytes("music_game"));
 }
 
 TEST(SdlAudioDeviceTest, VoicesHaveTheirOwnIdsAndStopOnTheirOwn) {
@@ -56,16 +67,79 @@ TEST(SdlAudioDeviceTest, VoicesHaveTheirOwnIdsAndStopOnTheirOwn) {
     EXPECT_FALSE(device->IsPlaying(third));
 }
 
+// The music streams: one stream at a time, and a newer one takes the stream over.
+TEST(SdlAudioDeviceTest, StreamedClipsShareTheMusicStream) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto device = SdlAudioDevice::Open();
+    ASSERT_TRUE(device);
+    const auto music = device->LoadStream("music_game", MusicBytes());
+    ASSERT_TRUE(music);
+    EXPECT_GT(music->Length(), 10.0f) << "the length without decoding the whole track";
+    const auto again = device->LoadStream("music_game", MusicBytes());
+    const int first = device->Play(*music, 0.2f, true);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(device->IsPlaying(first));
+    const auto sound = device->LoadClip("sound_click", ClickBytes());
+    const int click = device->Play(*sound, 1.0f, true);
+    const int second = device->Play(*again, 0.2f, true);
+    EXPECT_FALSE(device->IsPlaying(first));
+    EXPECT_TRUE(device->IsPlaying(second));
+    EXPECT_TRUE(device->IsPlaying(click)) << "sounds play beside the music";
+    device->Stop(first);
+    EXPECT_TRUE(device->IsPlaying(second)) << "an old voice stops nothing";
+    device->Stop(second);
+    EXPECT_FALSE(device->IsPlaying(second));
+    EXPECT_FALSE(device->LoadStream("noise", std::make_shared<const std::vector<std::uint8_t>>(
+                                                 std::vector<std::uint8_t>(300, 7))));
+}
+
+// Until it starts, a deferred device keeps its clips and the loops asked for, and plays nothing;
+// starting it decodes the clips and starts the loops that were not stopped.
+TEST(SdlAudioDeviceTest, ADeferredDeviceStartsTheLoopsAskedForBeforeItStarted) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto device = SdlAudioDevice::Deferred();
+    const auto music = device->LoadStream("music_game", MusicBytes());
+    const auto click = device->LoadClip("sound_click", ClickBytes());
+    const auto noise = device->LoadClip("noise", std::vector<std::uint8_t>(300, 7));
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(click);
+    ASSERT_TRUE(noise) << "kept as bytes: found out at the start";
+    const int song = device->Play(*music, 0.2f, true);
+    const int hum = device->Play(*click, 0.5f, true);
+    const int stopped = device->Play(*click, 0.5f, true);
+    const int once = device->Play(*click, 1.0f, false);
+    device->Stop(stopped);
+    EXPECT_TRUE(device->IsPlaying(song)) << "a loop plays, silently, until the device starts";
+    EXPECT_FALSE(device->IsPlaying(once));
+
+    ASSERT_TRUE(device->Start());
+    EXPECT_TRUE(device->Started());
+    EXPECT_TRUE(device->IsPlaying(song));
+    EXPECT_TRUE(device->IsPlaying(hum));
+    EXPECT_FALSE(device->IsPlaying(stopped));
+    EXPECT_FALSE(device->IsPlaying(once)) << "a sound asked for before the start is not heard";
+    EXPECT_LT(device->Play(*noise, 1.0f, false), 0);
+    EXPECT_TRUE(device->Start()) << "once: later starts say what the first did";
+}
+
 TEST(SdlAudioDeviceTest, WithoutASoundDeviceTheGamePlaysOnSilentlyAndSaysSoOnce) {
     testing_support::EngineHarness harness;
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_FALSE(platform::sdl::InstallAudio());
+    // A deferred one that cannot start stays silent: loops still read as playing, as the
+    // silent device's do, so nothing tries to start them again.
+    auto& deferred = platform::sdl::InstallDeferredAudio();
+    const auto click = engine::Audio::LoadClip("sound_click");
+    ASSERT_TRUE(click);
+    const int loop = engine::Audio::Device().Play(*click, 1.0f, true);
+    EXPECT_FALSE(platform::sdl::StartAudio(deferred));
+    EXPECT_TRUE(engine::Audio::Device().IsPlaying(loop));
     int lines = 0;
     for (const auto& line : harness.LogLines()) {
         lines += line.rfind("[Audio] no sound device, playing silently: ", 0) == 0 ? 1 : 0;
     }
-    EXPECT_EQ(lines, 1);
-    EXPECT_EQ(harness.LogLines().size(), 1u);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(harness.LogLines().size(), 2u);
 }
 
 TEST(SdlAudioDeviceTest, TheDiskDriverRecordsWhatPlaysAndTheFileIsCompleteOnClose) {

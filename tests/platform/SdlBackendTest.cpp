@@ -100,7 +100,6 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
     SDL_PushEvent(&quit);
     backend.PollEvents();
     EXPECT_TRUE(engine::Application::QuitRequested());
-    engine::Application::ClearQuit();
 }
 
 // Renders a scene headless and reads the screenshot back.
@@ -190,6 +189,68 @@ TEST_F(SdlRenderTest, ImagesMultiplyTheirColourAndKeepTheirAspectWhenAsked) {
     EXPECT_EQ(At(shot, {-1.5f, 0}), (std::vector<int>{255, 128, 0}));
     EXPECT_EQ(At(shot, {1.5f, 0.4f}), (std::vector<int>{255, 255, 255}));
     EXPECT_EQ(At(shot, {1.5f, 0.6f}), (std::vector<int>{0, 0, 0})) << "2 x 1 inside 2 x 2";
+}
+
+// Black is drawn only where a frame does not cover itself with opaque pixels: nothing of the
+// frame before may show through, whether the frame starts with an opaque canvas (rectangle or
+// picture), a see-through one, or none.
+TEST_F(SdlRenderTest, NothingOfTheFrameBeforeShowsThroughTheNext) {
+    Load([](engine::Scene&) {
+        Box("stale", {1.0f, 1.0f, 0}, {1, 0, 0, 1});
+        Box("canvas", {}, {0, 0, 1, 1}).SetSize(5.625f, 10.0f);
+        Box("spot", {-1.0f, -1.0f, 0}, {0, 1, 0, 1});
+    });
+    ASSERT_EQ(At(Shot(), {1.0f, 1.0f}), (std::vector<int>{0, 0, 255})) << "the canvas is on top";
+    engine::GameObject& stale = harness_.Find("stale");
+    stale.SetAsLastSibling();
+    ASSERT_EQ(At(Shot(), {1.0f, 1.0f}), (std::vector<int>{255, 0, 0}));
+    engine::GameObject& canvas = harness_.Find("canvas");
+    canvas.SetAsFirstSibling();
+    stale.SetActive(false);
+    const struct {
+        const char* name;
+        engine::SpritePtr sprite;
+        engine::Color color;
+        float height;         // of the canvas; 10 covers the frame
+        engine::Vec2 probe;   // where the red box was, or above a canvas that falls short
+        std::vector<int> at;  // what shows there
+    } cases[] = {
+        {"opaque rectangle", nullptr, {0, 0, 1, 1}, 10.0f, {1.0f, 1.0f}, {0, 0, 255}},
+        {"opaque picture",
+         engine::Sprites::Solid(8, 8, 0x0000FFFFu, "blue"),
+         {1, 1, 1, 1},
+         10.0f,
+         {1.0f, 1.0f},
+         {0, 0, 255}},
+        {"see-through picture",
+         engine::Sprites::Solid(8, 8, 0x0000FF00u, "clear"),
+         {1, 1, 1, 1},
+         10.0f,
+         {1.0f, 1.0f},
+         {0, 0, 0}},
+        {"see-through rectangle", nullptr, {0, 0, 1, 0.5f}, 10.0f, {1.0f, 1.0f}, {0, 0, 128}},
+        {"opaque picture short of the top",
+         engine::Sprites::Solid(8, 8, 0x0000FFFFu, "short"),
+         {1, 1, 1, 1},
+         9.9f,
+         {1.0f, 4.99f},
+         {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = canvas.GetComponent<engine::ImageView>();
+        view->SetSprite(c.sprite);
+        view->SetColor(c.color);
+        canvas.SetSize(5.625f, c.height);
+        // One frame with the red box on top where the probe is, then one without it.
+        stale.SetLocalPosition({c.probe.x, c.probe.y, 0.0f});
+        stale.SetActive(true);
+        ASSERT_EQ(At(Shot(), c.probe), (std::vector<int>{255, 0, 0}));
+        stale.SetActive(false);
+        const engine::Image shot = Shot();
+        EXPECT_EQ(At(shot, c.probe), c.at);
+        EXPECT_EQ(At(shot, {-1.0f, -1.0f}), (std::vector<int>{0, 255, 0}));
+    }
 }
 
 TEST_F(SdlRenderTest, StaticTextsAreRenderedOnceAndFollowTheirAlignment) {

@@ -405,7 +405,17 @@ void ExpectFirstBatchOnly(const engine::PreferenceStore& store) {
 
 TEST_F(SqlitePreferenceStoreTest, BatchesCommitWholeOrNotAtAll) {
     const fs::path file = dir_ / "prefs.sqlite3";
-    WriteBatches(*SqlitePreferenceStore::Open(file));
+    {
+        const auto store = SqlitePreferenceStore::Open(file);
+        WriteBatches(*store);
+        // The connection stays open after the failed batch: what it writes next is on disk at
+        // once, with nothing of the batch.
+        store->SetInt("c_v", 3);
+        const auto reader =
+            SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Mode::ReadOnly);
+        ExpectFirstBatchOnly(*reader);
+        EXPECT_EQ(reader->GetInt("c_v", 0), 3);
+    }
     ExpectFirstBatchOnly(*SqlitePreferenceStore::Open(file));
 
     engine::MemoryPreferenceStore memory;

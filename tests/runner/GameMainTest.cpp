@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "runner/CommandLine.h"
 #include "runner/GameMain.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(GameMainTest, HeadlessScriptRunsTheFirstSceneOverAFreshDataFolder) {
     const auto dump = nlohmann::json::parse(out_.str());
     EXPECT_EQ(dump.at("scene"), "GameScreenTheme") << "Play opened the game";
     EXPECT_EQ(dump.at("dialogs"), nlohmann::json::array());
-    EXPECT_EQ(engine::Application::GetSystemLanguage(), engine::SystemLanguage::Russian);
+    EXPECT_EQ(dump.at("locale"), "ru") << "--lang ru: a Russian device";
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
     EXPECT_GT(fs::file_size(dir_ / "shot.png"), 1000u);
 
@@ -64,6 +65,22 @@ TEST_F(GameMainTest, TheBackKeyInTheMenuEndsTheRunCleanly) {
     EXPECT_EQ(out_.str(), "") << "nothing runs after the quit";
 }
 
+// The first frame does not wait for the sound device: it opens once that frame is shown (the
+// disk driver makes its file when it opens).
+TEST_F(GameMainTest, TheSoundDeviceOpensOnlyOnceTheFirstFrameIsShown) {
+    const fs::path recording = dir_ / "sound.raw";
+    const testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const testing_support::ScopedEnv output("SDL_DISKAUDIOFILE", recording.string());
+    for (const auto& [frames, opened] : {std::pair{"1", false}, std::pair{"3", true}}) {
+        SCOPED_TRACE(std::string("--quit-after ") + frames);
+        fs::remove(recording);
+        EXPECT_EQ(
+            Main({"--headless", "--data-dir", (dir_ / "data").string(), "--quit-after", frames}), 0)
+            << err_.str();
+        EXPECT_EQ(fs::exists(recording), opened);
+    }
+}
+
 TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
@@ -82,7 +99,7 @@ TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fullscreen"}, {"--seed", "-3"},           {"--seed", "12x"},
-        {"--lang"},       {"--headless", "--script"},
+        {"--lang"},       {"--headless", "--script"}, {"--quit-after", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -137,10 +154,11 @@ TEST_F(GameMainTest, ABrokenPictureIsNamedInTheLogAndTheGamePlaysOnWithoutIt) {
     icon.write("\x00\x00\x5a\xa0\x00\x00\x5a\xa0", 8);
     icon.close();
     std::vector<std::string> log;
+    // The run's lines reach the sink of the context around it.
+    const engine::Context around;
     engine::Debug::SetSink([&](const std::string& line) { log.push_back(line); });
     const int status = Main({"--headless", "--data-dir", (dir_ / "data").string(), "--resources",
                              resources.string(), "--script", WriteScript("frames 2\ndump\n")});
-    engine::Debug::SetSink(nullptr);
     ASSERT_EQ(status, 0) << err_.str();
     EXPECT_EQ(nlohmann::json::parse(out_.str()).at("scene"), "MainMenu");
     const std::string file = (resources / "ui" / "icon.png").string();
@@ -182,10 +200,26 @@ TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const auto result = ParseCommandLine({"--headless", "--data-dir", "/d", "--lang", "uk",
-                                          "--seed", "18446744073709551615", "--script", "s.txt",
-                                          "--resources", "/r", "--ads-fail", "--cloud-dir", "/c",
-                                          "--cloud-url", "redis://h", "--player", "p"});
+    const auto result = ParseCommandLine({"--headless",
+                                          "--data-dir",
+                                          "/d",
+                                          "--lang",
+                                          "uk",
+                                          "--seed",
+                                          "18446744073709551615",
+                                          "--script",
+                                          "s.txt",
+                                          "--resources",
+                                          "/r",
+                                          "--ads-fail",
+                                          "--cloud-dir",
+                                          "/c",
+                                          "--cloud-url",
+                                          "redis://h",
+                                          "--player",
+                                          "p",
+                                          "--quit-after",
+                                          "1"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -198,6 +232,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.cloudDir, "/c");
     EXPECT_EQ(result.options.cloudUrl, "redis://h");
     EXPECT_EQ(result.options.player, "p");
+    EXPECT_EQ(result.options.quitAfterFrames, 1);
+    EXPECT_FALSE(ParseCommandLine({}).options.quitAfterFrames);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ protected:
         RegisterScenes(harness.Engine());
         harness.Engine().LoadSceneNow("MainMenu");
     }
-    ~GameSceneScriptTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
     int Run(const std::string& script) {
         std::istringstream in(script);

@@ -39,7 +39,6 @@ protected:
         RegisterScenes(harness_.Engine());
         harness_.Engine().LoadSceneNow("MainMenu");
     }
-    ~ScriptRunnerTest() override { ScriptHooks::SetLetterTapper(nullptr); }
 
     int Run(const std::string& script) { return Run(script, out_); }
     int Run(const std::string& script, std::ostream& out) {
@@ -149,6 +148,15 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
         {"dump\nback now\n", "picquiz: script line 2: back takes no argument"},
         {"dump\ntap\n", "picquiz: script line 2: tap needs an object path"},
         {"dump\ntype AB\n", "picquiz: script line 2: type needs the game scene"},
+        // Letters that are not well-formed UTF-8: a bad lead byte, overlong forms, a surrogate,
+        // beyond U+10FFFF, a character cut short.
+        {"dump\ntype A\xF5\x80\x80\x80\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xE0\x80\xAF\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xF0\x80\x80\xAF\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xED\xA0\x80\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xF4\x90\x80\x80\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xD0\n", "picquiz: script line 2: type needs UTF-8 letters"},
+        {"dump\ntype \xEF\xBF\xBD\n", "picquiz: script line 2: type needs the game scene"},
         {"dump\nscreenshot\n", "picquiz: script line 2: screenshot needs a file name"},
         // Control bytes reach the terminal escaped, and what is quoted is cut short.
         {"dump\njump\x1b[2J\x07\x7f\xc2\x9b" + std::string(1, '\0') + "\n",

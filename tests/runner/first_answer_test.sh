@@ -18,7 +18,7 @@ dump="$(tail -n 1 "$work/out")"
 expected='"slots":['
 for letter in A P P L E; do
   expected+="{\"blocked\":false,\"bound\":true,\"letter\":\"$letter\",\"required\":\"$letter\","
-  expected+='"shown":true,"state":"Default"},'
+  expected+='"shown":true,"state":"Right"},'
 done
 expected="${expected%,}]"
 if ! grep -qF "$expected" <<<"$dump"; then

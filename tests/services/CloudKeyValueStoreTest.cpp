@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "services/CloudKeyValueStore.h"
 #include "services/MemoryCloudBackend.h"
@@ -63,7 +64,6 @@ protected:
     ~CloudKeyValueStoreTest() override {
         Release();
         store_.reset();
-        engine::Debug::SetSink(nullptr);
     }
 
     std::unique_ptr<CloudKeyValueStore> MakeStore() {
@@ -106,6 +106,7 @@ protected:
     std::unique_ptr<CloudKeyValueStore> store_;
     std::vector<bool> answers_;
     std::vector<std::string> log_;
+    const engine::Context run_;  // last: its log sink writes to log_
 };
 
 TEST_F(CloudKeyValueStoreTest, AnswersEachSynchroniseOnceInOrderAndReadsTheValuesBack) {

@@ -4,18 +4,14 @@
 
 #include "dialogs/DialogContainer.h"
 #include "engine/Application.h"
-#include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ObjectLookup.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "platform/sdl/SdlImageDecoder.h"
-#include "services/NativeShare.h"
-#include "support/FreshState.h"
 
 namespace testing_support {
 
@@ -26,36 +22,16 @@ EngineHarness::EngineHarness(float frameStep)
     auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
     prefs_ = prefs.get();
     engine::Prefs::Install(std::move(prefs));
-    ResetGameState();
     engine::Time::SetUtcNowSource([now = now_] { return *now; });
     engine::Random::Seed(12345);
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-    engine::Application::ClearQuit();
     engine::Application::SetUrlOpener([](const std::string&) {});
-    engine::Application::SetScreenshotCapturer(nullptr);
-    engine::Application::SetClipboardWriter(nullptr);
-    NativeShare::Install(nullptr);
-    engine::Audio::Install(nullptr);
-    engine::Sprites::ClearCache();
     platform::sdl::InstallImageDecoder();
     engine::Debug::SetSink([log = log_](const std::string& line) { log->push_back(line); });
     engine_ = std::make_unique<engine::Engine>();
 }
 
-EngineHarness::~EngineHarness() {
-    engine_.reset();
-    ResetGameState();
-    engine::Debug::SetSink(nullptr);
-    engine::Time::SetUtcNowSource(nullptr);
-    engine::Application::SetUrlOpener(nullptr);
-    engine::Application::SetScreenshotCapturer(nullptr);
-    engine::Application::SetClipboardWriter(nullptr);
-    NativeShare::Install(nullptr);
-    engine::Prefs::Install(nullptr);
-    engine::Audio::Install(nullptr);
-    engine::Sprites::ClearCache();
-}
+EngineHarness::~EngineHarness() = default;
 
 void EngineHarness::Frames(int count) {
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
@@ -14,10 +15,10 @@ class DialogContainer;
 
 namespace testing_support {
 
-// A running engine with no window for tests: a fixed frame step, a fake UTC clock, a seeded
-// random generator, a fresh in-memory preference store, a reset game state (see FreshState.h),
-// captured log lines and resources rooted at the project's resources/ folder. Restores the
-// process-wide state when it goes.
+// A running engine with no window for tests, in an engine context of its own (so every
+// process-wide table of the game starts empty and goes with it): a fixed frame step, a fake UTC
+// clock, a seeded random generator, a fresh in-memory preference store, captured log lines and
+// resources rooted at the project's resources/ folder.
 class EngineHarness {
 public:
     static constexpr float DefaultStep = 1.0f / 60.0f;
@@ -68,6 +69,7 @@ public:
     void ClearLog() { log_->clear(); }
 
 private:
+    engine::Context context_;  // first: it goes last
     std::unique_ptr<engine::Engine> engine_;
     engine::MemoryPreferenceStore* prefs_ = nullptr;
     std::shared_ptr<std::int64_t> now_;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "model/QuestionsContainer.h"
 #include "platform/sdl/SdlContentCheck.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 #include "tool/ContentCheck.h"
 
@@ -52,9 +54,6 @@ struct FixtureQuestion {
 class ContentCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldRoot_ = engine::Resources::Root();
-        QuestionsContainer::ResetForTests();
-        TextHelper::ResetForTests();
         // A font and every clip the game plays, so that a fixture lacks only what a test says.
         const fs::path real = PICQUIZ_RESOURCES_DIR;
         fs::create_directories(root_ / "fonts");
@@ -66,11 +65,6 @@ protected:
             fs::copy_file(real / "audio" / "sound_click.ogg",
                           root_ / "audio" / (std::string(clip) + ".ogg"));
         }
-    }
-    void TearDown() override {
-        QuestionsContainer::ResetForTests();
-        TextHelper::ResetForTests();
-        engine::Resources::SetRoot(oldRoot_);
     }
 
     void Write(const std::string& path, const std::string& bytes) { dir_.Write(path, bytes); }
@@ -106,7 +100,7 @@ protected:
         return ContentCheck::Run(keys, decoders);
     }
 
-    fs::path oldRoot_;
+    std::optional<testing_support::FreshStore> run_{std::in_place};
     testing_support::ScopedTempDir dir_{"pq-content"};
     const fs::path root_ = dir_.Path();
 };
@@ -185,7 +179,9 @@ TEST_F(ContentCheckTest, AnswerWordsMustFitTheSlotsAndThePool) {
     });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type + " '" + c.text + "'");
-        QuestionsContainer::ResetForTests();
+        // A run for each case: the catalogue and the tables are read once per run.
+        run_.reset();
+        run_.emplace();
         WriteCatalogue({{"Q", c.type, "q", "Words_q"}});
         Write("questions/images/q.jpg", "x");
         Write("questions/images/q_ok.jpg", "x");

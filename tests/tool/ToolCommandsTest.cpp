@@ -11,9 +11,7 @@
 
 #include "data/PrefHashedValContainer.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
-#include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 #include "tool/ToolCommand.h"
 
@@ -31,8 +29,6 @@ struct Outcome {
 
 class ToolCommandsTest : public ::testing::Test {
 protected:
-    ~ToolCommandsTest() override { engine::Resources::SetRoot(oldRoot_); }
-
     static Outcome Tool(const std::vector<std::string>& args) {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
@@ -57,9 +53,7 @@ protected:
         return data;
     }
 
-    testing_support::FreshStore fresh_;
     testing_support::ScopedTempDir dir_{"pq-tool"};
-    fs::path oldRoot_ = engine::Resources::Root();
 };
 
 TEST_F(ToolCommandsTest, DispatchAnswersEveryMisuseWithItsStatusAndWhy) {
@@ -121,9 +115,9 @@ TEST_F(ToolCommandsTest, SnapshotExportReadsTheStoreWithoutWritingIt) {
     const auto snapshot = json::parse(outcome.out);
     const auto& ints = snapshot.at("hashedInts");
     ASSERT_EQ(ints.size(), PrefHashedValContainer::SnapshotIntNames().size());
+    // The 150 coins are only in the file: the store the command opened is that file.
     EXPECT_EQ(ints.back(), (json{{"prefName", "money"}, {"value", 150}, {"hash", Money150}}));
     EXPECT_EQ(Read(data / "prefs.sqlite3"), before);
-    EXPECT_EQ(engine::Prefs::Store().GetInt("money_v", 0), 150) << "the store opened is the file";
 }
 
 TEST_F(ToolCommandsTest, SnapshotExportOfATamperedStoreFails) {
@@ -169,9 +163,8 @@ TEST_F(ToolCommandsTest, CheckContentFindsItsInputsAndReportsWithTheStatus) {
     EXPECT_EQ(real.status, 0) << real.out << real.err;
     EXPECT_NE(real.out.find(" questions, 0 faults\n"), std::string::npos) << real.out;
 
-    // A folder with no catalogue and an untranslated key: faults, exit 1. The check reads the
-    // catalogue once per process, as the game does.
-    testing_support::ResetGameState();
+    // A folder with no catalogue and an untranslated key: faults, exit 1. Each command is a run
+    // of its own, so nothing of the first check is left.
     dir_.Write("content/languages/en/main.properties", "alphabet=AB-\n");
     dir_.Write("content/languages/ru/main.properties", "other=x\n");
     const auto keys = dir_.Write("keys.txt", "# asked for by the code\nalphabet\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 
 namespace platform::sdl {
@@ -10,8 +11,8 @@ namespace platform::sdl {
 class FrameTransform {
 public:
     // The camera: 10 world units of height centred on (0, 0), 9:16 wide.
-    static constexpr float ViewHeightUnits = 10.0f;
-    static constexpr float ViewWidthUnits = ViewHeightUnits * 9.0f / 16.0f;
+    static constexpr float ViewHeightUnits = engine::ViewHeightUnits;
+    static constexpr float ViewWidthUnits = engine::ViewWidthUnits;
     static constexpr int DefaultWidth = 540;
     static constexpr int DefaultHeight = 960;
 

@@ -1,12 +1,14 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/Log.h"
+#include "platform/sdl/Mixer.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace platform::sdl {
 namespace {
@@ -20,86 +22,206 @@ int ToMixVolume(float volume) {
 }
 }  // namespace
 
+// What a clip is to this device: its bytes until they are decoded (or for as long as a stream
+// reads them), and the mixer's form of it once the mixer is open.
+struct SdlAudioDevice::ClipData {
+    std::string name;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    bool streamed = false;
+    bool failed = false;       // does not decode: stays silent, logged once
+    SdlPtr<Mix_Chunk> chunk;   // decoded
+    SdlPtr<SDL_RWops> reader;  // the stream's, over `bytes`
+    SdlPtr<Mix_Music> music;   // streamed; goes before its reader and bytes
+};
+
+// The sound device and the mixer, from their start to their end: undone in one place, whether
+// the start failed half way or the device goes.
+struct SdlAudioDevice::Session {
+    explicit Session(const MixerLibrary& library) : mixer(library), audio(SDL_INIT_AUDIO) {}
+    ~Session() {
+        if (opened) {
+            mixer.HaltMusic();
+            mixer.HaltChannel(-1);
+            // Closing the device also completes a recording of the disk driver.
+            mixer.CloseAudio();
+        }
+        if (initialized) {
+            mixer.Quit();
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const MixerLibrary& mixer;
+    SdlSubsystem audio;
+    bool initialized = false;
+    bool opened = false;
+};
+
+SdlAudioDevice::SdlAudioDevice()
+    : channelVoices_(static_cast<std::size_t>(InitialMixChannels), 0) {}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Deferred() {
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    auto device = Deferred();
+    if (!device->Start(error)) {
+        return nullptr;
+    }
+    return device;
+}
+
+bool SdlAudioDevice::Start(std::string* error) {
+    if (tried_) {
+        return open_;
+    }
+    tried_ = true;
+    mixer_ = Mixer(error);
+    if (!mixer_) {
+        return false;
+    }
+    auto session = std::make_unique<Session>(*mixer_);
+    if (!session->audio.Started()) {
         if (error) {
             *error = SDL_GetError();
         }
-        return nullptr;
+        return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkSize) != 0) {
+    mixer_->Init(MIX_INIT_OGG);
+    session->initialized = true;
+    if (mixer_->OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkSize) != 0) {
         if (error) {
             *error = Mix_GetError();
         }
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
-    int frequency = Frequency;
+    session->opened = true;
+    session_ = std::move(session);
+    open_ = true;
     Uint16 format = MIX_DEFAULT_FORMAT;
-    int channels = OutputChannels;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(InitialMixChannels);
-    const int bytesPerSample = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(frequency, channels, bytesPerSample));
+    mixer_->QuerySpec(&frequency_, &format, &outputChannels_);
+    bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    mixer_->AllocateChannels(InitialMixChannels);
+    // What was asked for while the device was closed: decode the clips, start the loops.
+    for (const auto& kept : std::exchange(clips_, {})) {
+        if (const auto clip = kept.lock()) {
+            Prepare(*clip);
+        }
+    }
+    for (const auto& [voice, loop] : std::exchange(waiting_, {})) {
+        if (const auto clip = loop.clip.lock()) {
+            PlayNow(*clip, voice, loop.volume, true);
+        }
+    }
+    return true;
 }
 
-SdlAudioDevice::SdlAudioDevice(int frequency, int channels, int bytesPerSample)
-    : frequency_(frequency),
-      outputChannels_(channels),
-      bytesPerSample_(bytesPerSample),
-      channelVoices_(static_cast<std::size_t>(InitialMixChannels), 0) {}
-
-SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    // Closing the device also completes a recording of the disk driver.
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+SdlAudioDevice::~SdlAudioDevice() = default;
 
 engine::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& name,
                                               const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    return Keep(name, std::make_shared<const std::vector<std::uint8_t>>(bytes), false);
+}
+
+engine::AudioClipPtr SdlAudioDevice::LoadStream(
+    const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    return Keep(name, std::move(bytes), true);
+}
+
+engine::AudioClipPtr SdlAudioDevice::Keep(const std::string& name,
+                                          std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                          bool streamed) {
+    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT32_MAX)) {
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // Closed here: SDL_mixer 2.6 leaks it when the format is unknown, even when asked to close.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-    if (rw) {
-        SDL_RWclose(rw);
+    auto data = std::make_shared<ClipData>();
+    data->name = name;
+    data->bytes = std::move(bytes);
+    data->streamed = streamed;
+    float length = 0.0f;  // not known before the mixer has decoded it
+    if (open_) {
+        if (!Prepare(*data)) {
+            return nullptr;
+        }
+        if (data->chunk) {
+            const double bytesPerSecond =
+                static_cast<double>(frequency_) * outputChannels_ * bytesPerSample_;
+            length = static_cast<float>(static_cast<double>(data->chunk->alen) / bytesPerSecond);
+        } else if (data->music) {
+            length = static_cast<float>(std::max(0.0, mixer_->MusicDuration(data->music.get())));
+        }
+    } else {
+        clips_.push_back(data);
     }
-    if (!chunk) {
-        engine::Debug::Log("[Audio] cannot decode clip " + name + ": " + Mix_GetError());
-        return nullptr;
+    return std::make_shared<engine::AudioClip>(name, length, std::move(data));
+}
+
+bool SdlAudioDevice::Prepare(ClipData& clip) {
+    const auto size = static_cast<int>(clip.bytes->size());
+    // The reader is closed here, not by the mixer: SDL_mixer 2.6 leaks it when the format is
+    // unknown, even when asked to close it.
+    SdlPtr<SDL_RWops> reader(SDL_RWFromConstMem(clip.bytes->data(), size));
+    if (clip.streamed) {
+        clip.music.reset(reader ? mixer_->LoadMUS_RW(reader.get(), 0) : nullptr);
+        if (clip.music) {
+            clip.reader = std::move(reader);
+        }
+    } else {
+        clip.chunk.reset(reader ? mixer_->LoadWAV_RW(reader.get(), 0) : nullptr);
+        if (clip.chunk) {
+            clip.bytes.reset();  // decoded: the bytes are no longer needed
+        }
     }
-    const double bytesPerSecond =
-        static_cast<double>(frequency_) * outputChannels_ * bytesPerSample_;
-    const auto length = static_cast<float>(static_cast<double>(chunk->alen) / bytesPerSecond);
-    return std::make_shared<engine::AudioClip>(name, length,
-                                               std::shared_ptr<void>(chunk, [](void* data) {
-                                                   Mix_FreeChunk(static_cast<Mix_Chunk*>(data));
-                                               }));
+    if (!clip.chunk && !clip.music) {
+        clip.failed = true;
+        engine::Debug::Log("[Audio] cannot decode clip " + clip.name + ": " + Mix_GetError());
+        return false;
+    }
+    return true;
 }
 
 int SdlAudioDevice::Play(const engine::AudioClip& clip, float volume, bool loop) {
-    auto* chunk = static_cast<Mix_Chunk*>(clip.Data().get());
-    if (!chunk) {
+    auto* data = static_cast<ClipData*>(clip.Data().get());
+    if (!data || data->failed) {
         return -1;
     }
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int voice = nextVoice_++;
+    if (!open_) {
+        if (loop) {
+            // The clip is one of this device's: its data is a ClipData it made.
+            waiting_[voice] = WaitingLoop{std::static_pointer_cast<ClipData>(clip.Data()), volume};
+        }
+        return voice;
+    }
+    return PlayNow(*data, voice, volume, loop);
+}
+
+int SdlAudioDevice::PlayNow(ClipData& clip, int voice, float volume, bool loop) {
+    if (clip.music) {
+        if (mixer_->PlayMusic(clip.music.get(), loop ? -1 : 1) != 0) {
+            return -1;
+        }
+        mixer_->VolumeMusic(ToMixVolume(volume));
+        musicVoice_ = voice;
+        voiceChannels_[voice] = MusicChannel;
+        return voice;
+    }
+    if (!clip.chunk) {
+        return -1;
+    }
+    int channel = mixer_->PlayChannel(-1, clip.chunk.get(), loop ? -1 : 0);
     if (channel < 0) {
         // Every channel is busy: double them and try once more.
-        const int count = Mix_AllocateChannels(-1);
-        Mix_AllocateChannels(std::max(InitialMixChannels, count * 2));
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        const int count = mixer_->AllocateChannels(-1);
+        mixer_->AllocateChannels(std::max(InitialMixChannels, count * 2));
+        channel = mixer_->PlayChannel(-1, clip.chunk.get(), loop ? -1 : 0);
     }
     if (channel < 0) {
         return -1;
     }
-    Mix_Volume(channel, ToMixVolume(volume));
-    const int voice = nextVoice_++;
+    mixer_->Volume(channel, ToMixVolume(volume));
     if (static_cast<std::size_t>(channel) >= channelVoices_.size()) {
         channelVoices_.resize(static_cast<std::size_t>(channel) + 1, 0);
     }
@@ -107,7 +229,7 @@ int SdlAudioDevice::Play(const engine::AudioClip& clip, float volume, bool loop)
     voiceChannels_[voice] = channel;
     // Forget voices that have finished, so the map stays as small as what plays.
     for (auto it = voiceChannels_.begin(); it != voiceChannels_.end();) {
-        it = ChannelOf(it->first) < 0 ? voiceChannels_.erase(it) : std::next(it);
+        it = ChannelOf(it->first) == -1 ? voiceChannels_.erase(it) : std::next(it);
     }
     return voice;
 }
@@ -118,28 +240,62 @@ int SdlAudioDevice::ChannelOf(int voice) const {
         return -1;
     }
     const int channel = it->second;
+    if (channel == MusicChannel) {
+        return musicVoice_ == voice && mixer_->PlayingMusic() != 0 ? MusicChannel : -1;
+    }
     if (static_cast<std::size_t>(channel) >= channelVoices_.size() ||
-        channelVoices_[static_cast<std::size_t>(channel)] != voice || Mix_Playing(channel) == 0) {
+        channelVoices_[static_cast<std::size_t>(channel)] != voice ||
+        mixer_->Playing(channel) == 0) {
         return -1;
     }
     return channel;
 }
 
 void SdlAudioDevice::Stop(int voice) {
-    if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+    waiting_.erase(voice);
+    const int channel = ChannelOf(voice);
+    if (channel == MusicChannel) {
+        mixer_->HaltMusic();
+    } else if (channel >= 0) {
+        mixer_->HaltChannel(channel);
     }
     voiceChannels_.erase(voice);
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
-    return ChannelOf(voice) >= 0;
+    if (!open_) {
+        return waiting_.count(voice) != 0;
+    }
+    return ChannelOf(voice) != -1;
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
-    if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_Volume(channel, ToMixVolume(volume));
+    if (const auto it = waiting_.find(voice); it != waiting_.end()) {
+        it->second.volume = volume;
+        return;
     }
+    const int channel = ChannelOf(voice);
+    if (channel == MusicChannel) {
+        mixer_->VolumeMusic(ToMixVolume(volume));
+    } else if (channel >= 0) {
+        mixer_->Volume(channel, ToMixVolume(volume));
+    }
+}
+
+SdlAudioDevice& InstallDeferredAudio() {
+    auto device = SdlAudioDevice::Deferred();
+    SdlAudioDevice& ref = *device;
+    engine::Audio::Install(std::move(device));
+    return ref;
+}
+
+bool StartAudio(SdlAudioDevice& device) {
+    std::string error;
+    if (!device.Start(&error)) {
+        engine::Debug::Log("[Audio] no sound device, playing silently: " + error);
+        return false;
+    }
+    return true;
 }
 
 bool InstallAudio() {

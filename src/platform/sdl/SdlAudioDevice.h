@@ -2,44 +2,89 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Audio.h"
 
 namespace platform::sdl {
 
-// Plays clips with SDL_mixer: a voice is one mixer channel while it plays that clip. Voice ids
-// are never reused; a channel taken over by a newer voice no longer answers for the old id.
+struct MixerLibrary;
+
+// Plays clips with SDL_mixer: a decoded clip on one mixer channel while it plays, a streamed
+// clip (music) on the mixer's music stream, one at a time. Voice ids are never reused; a channel
+// or the stream taken over by a newer voice no longer answers for the old id.
+//
+// The device can start after it is installed, so that opening the sound device (which may take
+// a while, or fail after a wait) stays off the way to the first frame: until Start, clips are
+// kept as bytes, looping voices are remembered and nothing sounds; Start opens the mixer,
+// decodes the clips and starts the loops that still play. One-shot sounds asked for before
+// then are not heard.
 class SdlAudioDevice final : public engine::AudioDevice {
 public:
-    // Opens the mixer (44.1 kHz stereo); none when no sound device opens, with SDL's reason.
+    // A device that plays nothing until Start.
+    static std::unique_ptr<SdlAudioDevice> Deferred();
+    // A device started now (44.1 kHz stereo); none when no sound device opens, with SDL's reason.
     static std::unique_ptr<SdlAudioDevice> Open(std::string* error = nullptr);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    // Opens the sound device and the mixer; false, with SDL's reason, when none opens: the
+    // device then stays silent for good. Once only; later calls say what the first one did.
+    bool Start(std::string* error = nullptr);
+    bool Started() const { return open_; }
+
     engine::AudioClipPtr LoadClip(const std::string& name,
                                   const std::vector<std::uint8_t>& bytes) override;
+    engine::AudioClipPtr LoadStream(
+        const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> bytes) override;
     int Play(const engine::AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override;
 
 private:
-    SdlAudioDevice(int frequency, int channels, int bytesPerSample);
-    // The channel still playing this voice, or -1.
+    struct ClipData;
+    struct Session;
+    struct WaitingLoop {
+        std::weak_ptr<ClipData> clip;
+        float volume = 1.0f;
+    };
+    static constexpr int MusicChannel = -2;
+
+    SdlAudioDevice();
+    engine::AudioClipPtr Keep(const std::string& name,
+                              std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                              bool streamed);
+    // Decodes or opens the stream of a clip, once the mixer is open; false when it cannot.
+    bool Prepare(ClipData& clip);
+    int PlayNow(ClipData& clip, int voice, float volume, bool loop);
+    // The channel still playing this voice (MusicChannel for the stream), or -1.
     int ChannelOf(int voice) const;
 
-    int frequency_;
-    int outputChannels_;
-    int bytesPerSample_;
+    const MixerLibrary* mixer_ = nullptr;  // loaded by Start
+    std::unique_ptr<Session> session_;     // once Start succeeded
+    bool open_ = false;
+    bool tried_ = false;
+    int frequency_ = 44100;
+    int outputChannels_ = 2;
+    int bytesPerSample_ = 2;
     int nextVoice_ = 1;
-    std::map<int, int> voiceChannels_;  // voice id -> mixer channel
-    std::vector<int> channelVoices_;    // mixer channel -> the voice that last started on it
+    std::vector<std::weak_ptr<ClipData>> clips_;  // made before Start, prepared by it
+    std::map<int, WaitingLoop> waiting_;          // looping voices asked for before Start
+    std::map<int, int> voiceChannels_;            // voice id -> mixer channel
+    std::vector<int> channelVoices_;              // mixer channel -> the voice that last started
+    int musicVoice_ = 0;                          // the voice on the music stream
 };
 
-// Opens the sound device and makes it the engine's; when none opens, logs one line and keeps
-// the silent device. Returns whether sound plays.
+// A device that starts later (see SdlAudioDevice), made the engine's. Returns it, to start.
+SdlAudioDevice& InstallDeferredAudio();
+// Starts it; when no sound device opens, logs one line and the game plays on silently.
+// Returns whether sound plays.
+bool StartAudio(SdlAudioDevice& device);
+// Opens the sound device now and makes it the engine's; when none opens, logs one line and
+// keeps the silent device. Returns whether sound plays.
 bool InstallAudio();
 
 }  // namespace platform::sdl

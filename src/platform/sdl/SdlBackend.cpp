@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSceneRenderer.h"
@@ -25,52 +24,42 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
     if (headless_) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    video_ = SdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!video_.Started()) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
     const int width = options.width > 0 ? options.width : FrameTransform::DefaultWidth;
     const int height = options.height > 0 ? options.height : FrameTransform::DefaultHeight;
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        surface_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (surface_) {
+            renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        }
     } else {
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
-        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE));
+        if (window_) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
     }
     if (!renderer_) {
-        const std::string error = SDL_GetError();
-        if (window_) {
-            SDL_DestroyWindow(window_);
-        }
-        if (surface_) {
-            SDL_FreeSurface(surface_);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("cannot create the SDL renderer: " + error);
+        // What was made goes with the members.
+        throw std::runtime_error(std::string("cannot create the SDL renderer: ") + SDL_GetError());
     }
-    scene_ = std::make_unique<SdlSceneRenderer>(renderer_);
+    scene_ = std::make_unique<SdlSceneRenderer>(renderer_.get());
     if (!headless_) {
         SDL_StartTextInput();
     }
 }
 
-SdlBackend::~SdlBackend() {
-    scene_.reset();  // its textures belong to the renderer
-    SDL_DestroyRenderer(renderer_);
-    if (window_) {
-        SDL_DestroyWindow(window_);
-    }
-    if (surface_) {
-        SDL_FreeSurface(surface_);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+SdlBackend::~SdlBackend() = default;
 
 FrameTransform SdlBackend::Transform() const {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
     return FrameTransform(width, height);
 }
 
@@ -83,8 +72,8 @@ engine::Vec2 SdlBackend::WindowToWorld(float x, float y) const {
         int windowH = 0;
         int outputW = 0;
         int outputH = 0;
-        SDL_GetWindowSize(window_, &windowW, &windowH);
-        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+        SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+        SDL_GetRendererOutputSize(renderer_.get(), &outputW, &outputH);
         if (windowW > 0 && windowH > 0) {
             scaleX = static_cast<float>(outputW) / static_cast<float>(windowW);
             scaleY = static_cast<float>(outputH) / static_cast<float>(windowH);
@@ -99,7 +88,7 @@ std::size_t SdlBackend::CachedTextCount() const {
 
 void SdlBackend::ResizeWindow(int width, int height) {
     if (window_) {
-        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowSize(window_.get(), width, height);
     }
 }
 
@@ -137,7 +126,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             int windowW = FrameTransform::DefaultWidth;
             int windowH = FrameTransform::DefaultHeight;
             if (window_) {
-                SDL_GetWindowSize(window_, &windowW, &windowH);
+                SDL_GetWindowSize(window_.get(), &windowW, &windowH);
             }
             Input::QueuePointer(
                 event.type == SDL_FINGERDOWN ? PointerPhase::Down : PointerPhase::Up,
@@ -165,47 +154,40 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::Render() {
-    if (engine::Engine::Exists()) {
-        // The software renderer draws on the headless surface or on the window's surface.
-        SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
-        scene_->Draw(engine::Engine::Current(), Transform(), target);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+void SdlBackend::Draw(const engine::DrawList& list) {
+    // The software renderer draws on the headless surface or on the window's surface.
+    SDL_Surface* target = surface_ ? surface_.get() : SDL_GetWindowSurface(window_.get());
+    scene_->Draw(list, Transform(), target);
 }
 
 void SdlBackend::Present() {
     if (window_) {
-        SDL_RenderPresent(renderer_);
+        SDL_RenderPresent(renderer_.get());
     }
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngFile) {
     const FrameTransform frame = Transform();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frame.Width(), frame.Height(), 32,
-                                                       SDL_PIXELFORMAT_RGBA32);
+    const SdlPtr<SDL_Surface> shot(SDL_CreateRGBSurfaceWithFormat(0, frame.Width(), frame.Height(),
+                                                                  32, SDL_PIXELFORMAT_RGBA32));
     if (!shot) {
         return false;
     }
     const SDL_Rect area{frame.X(), frame.Y(), frame.Width(), frame.Height()};
-    bool saved = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                      shot->pitch) == 0;
-    // The frame is opaque whatever the views' alpha left behind.
-    if (saved) {
-        auto* pixels = static_cast<Uint8*>(shot->pixels);
-        for (int y = 0; y < shot->h; ++y) {
-            Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * shot->pitch;
-            for (int x = 0; x < shot->w; ++x) {
-                row[x * 4 + 3] = 255;
-            }
-        }
-        saved = WritePng(pngFile, shot->w, shot->h, static_cast<const std::uint8_t*>(shot->pixels),
-                         shot->pitch);
+    if (SDL_RenderReadPixels(renderer_.get(), &area, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                             shot->pitch) != 0) {
+        return false;
     }
-    SDL_FreeSurface(shot);
-    return saved;
+    // The frame is opaque whatever the views' alpha left behind.
+    auto* pixels = static_cast<Uint8*>(shot->pixels);
+    for (int y = 0; y < shot->h; ++y) {
+        Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * shot->pitch;
+        for (int x = 0; x < shot->w; ++x) {
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return WritePng(pngFile, shot->w, shot->h, static_cast<const std::uint8_t*>(shot->pixels),
+                    shot->pitch);
 }
 
 }  // namespace platform::sdl

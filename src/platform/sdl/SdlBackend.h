@@ -7,10 +7,8 @@
 #include "engine/Backend.h"
 #include "engine/Math.h"
 #include "platform/sdl/FrameTransform.h"
+#include "platform/sdl/SdlHandles.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 union SDL_Event;
 
 namespace platform::sdl {
@@ -20,7 +18,8 @@ class SdlSceneRenderer;
 // The SDL2 platform: a resizable portrait window with the frame letterboxed in it, drawn by
 // the software renderer; or, headless, the dummy video driver and a software renderer on a
 // surface of the frame size, with no display at all. Mouse and touch become pointer events,
-// Escape and the phone's back button the back key, closing the window a quit request.
+// Escape and the phone's back button the back key, closing the window a quit request. It draws
+// the draw lists it is given and nothing else: it knows no scene and no engine.
 class SdlBackend final : public engine::Backend {
 public:
     struct Options {
@@ -37,10 +36,10 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollEvents() override;
-    void Render() override;
-    bool SaveScreenshot(const std::string& pngFile) override;
+    void Draw(const engine::DrawList& list) override;
     // Shows the drawn frame in the window (nothing to do headless).
-    void Present();
+    void Present() override;
+    bool SaveScreenshot(const std::string& pngFile) override;
 
     bool Headless() const { return headless_; }
     // The frame's place in the current output size.
@@ -56,9 +55,11 @@ private:
     void HandleEvent(const SDL_Event& event);
 
     bool headless_;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // In this order, so that each goes before what it was made from.
+    SdlSubsystem video_;
+    SdlPtr<SDL_Window> window_;
+    SdlPtr<SDL_Surface> surface_;
+    SdlPtr<SDL_Renderer> renderer_;
     std::unique_ptr<SdlSceneRenderer> scene_;
 };
 

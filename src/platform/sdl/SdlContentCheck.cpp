@@ -1,13 +1,16 @@
 #include "platform/sdl/SdlContentCheck.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <ogg/ogg.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
+
+#include "platform/sdl/Mixer.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace platform::sdl {
 namespace {
@@ -121,41 +124,48 @@ std::string CheckOggPages(const std::vector<std::uint8_t>& bytes) {
 // Decodes with the mixer as the game does; the mixer needs an output format, so when no device
 // is open it opens the dummy driver for the while.
 std::string DecodeWithMixer(const std::vector<std::uint8_t>& bytes) {
+    std::string unavailable;
+    const MixerLibrary* mixer = Mixer(&unavailable);
+    if (!mixer) {
+        return "the mixer is not there to decode it: " + unavailable;
+    }
+    // The dummy output, open for as long as this lives, when no device is open yet.
+    struct DummyOutput {
+        explicit DummyOutput(const MixerLibrary& library) : mixer(library), audio(SDL_INIT_AUDIO) {}
+        DummyOutput(const DummyOutput&) = delete;
+        DummyOutput& operator=(const DummyOutput&) = delete;
+        const MixerLibrary& mixer;
+        SdlSubsystem audio;
+        bool opened = false;
+        ~DummyOutput() {
+            if (opened) {
+                mixer.CloseAudio();
+            }
+        }
+    };
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    const bool mustOpen = Mix_QuerySpec(&frequency, &format, &channels) == 0;
-    if (mustOpen) {
+    std::optional<DummyOutput> output;
+    if (mixer->QuerySpec(&frequency, &format, &channels) == 0) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        output.emplace(*mixer);
+        output->opened =
+            output->audio.Started() && mixer->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!started) {
-            const std::string why = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return "the mixer does not start to decode it: " + why;
+        if (!output->opened) {
+            return std::string("the mixer does not start to decode it: ") + SDL_GetError();
         }
     }
-    std::string fault;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // Closed here: SDL_mixer 2.6 leaks it when the format is unknown, even when asked to close.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-    if (rw) {
-        SDL_RWclose(rw);
-    }
+    // The reader is closed here, not by the mixer: SDL_mixer 2.6 leaks it when the format is
+    // unknown, even when asked to close it.
+    const SdlPtr<SDL_RWops> reader(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    const SdlPtr<Mix_Chunk> chunk(reader ? mixer->LoadWAV_RW(reader.get(), 0) : nullptr);
     if (!chunk) {
-        fault = std::string("does not decode: ") + Mix_GetError();
-    } else if (chunk->alen == 0) {
-        fault = "decodes to no sound";
+        return std::string("does not decode: ") + Mix_GetError();
     }
-    if (chunk) {
-        Mix_FreeChunk(chunk);
-    }
-    if (mustOpen) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    return fault;
+    return chunk->alen == 0 ? "decodes to no sound" : "";
 }
 }  // namespace
 
@@ -163,37 +173,34 @@ std::string CheckFont(const std::vector<std::uint8_t>& bytes, std::string_view t
     if (std::string fault = CheckFontTables(bytes); !fault.empty()) {
         return fault;
     }
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX) || TTF_Init() != 0) {
+    const TtfLibrary ttf;
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX) || !ttf.Started()) {
         return std::string("SDL_ttf does not start: ") + TTF_GetError();
     }
-    std::string fault;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, ProbePointSize) : nullptr;
+    const SdlPtr<TTF_Font> font(rw ? TTF_OpenFontRW(rw, 1, ProbePointSize) : nullptr);
     if (!font) {
-        fault = std::string("SDL_ttf does not open it: ") + TTF_GetError();
-    } else {
-        std::vector<char32_t> missing;
-        std::vector<char32_t> undrawn;
-        for (const char32_t c : Characters(text)) {
-            if (!TTF_GlyphIsProvided32(font, c)) {
-                missing.push_back(c);
-                continue;
-            }
-            SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, c, SDL_Color{255, 255, 255, 255});
-            if (!glyph) {
-                undrawn.push_back(c);
-            }
-            SDL_FreeSurface(glyph);
-        }
-        if (!missing.empty()) {
-            fault = "has no glyph for " + Listed(missing) + " of the texts";
-        } else if (!undrawn.empty()) {
-            fault = "cannot draw " + Listed(undrawn) + ": " + TTF_GetError();
-        }
-        TTF_CloseFont(font);
+        return std::string("SDL_ttf does not open it: ") + TTF_GetError();
     }
-    TTF_Quit();
-    return fault;
+    std::vector<char32_t> missing;
+    std::vector<char32_t> undrawn;
+    for (const char32_t c : Characters(text)) {
+        if (!TTF_GlyphIsProvided32(font.get(), c)) {
+            missing.push_back(c);
+            continue;
+        }
+        if (!SdlPtr<SDL_Surface>(
+                TTF_RenderGlyph32_Blended(font.get(), c, SDL_Color{255, 255, 255, 255}))) {
+            undrawn.push_back(c);
+        }
+    }
+    if (!missing.empty()) {
+        return "has no glyph for " + Listed(missing) + " of the texts";
+    }
+    if (!undrawn.empty()) {
+        return "cannot draw " + Listed(undrawn) + ": " + TTF_GetError();
+    }
+    return {};
 }
 
 std::string CheckClip(const std::vector<std::uint8_t>& bytes) {

@@ -4,21 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/GameObject.h"
+#include <cstring>
 
 namespace platform::sdl {
 namespace {
 constexpr int PurgeEveryFrames = 120;
-// A button that does not take clicks dims its image.
-constexpr engine::Color DisabledTint{0.6f, 0.6f, 0.6f, 0.6f};
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-engine::Color Multiply(engine::Color a, engine::Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 // A world rectangle (lower-left corner, y up) as output pixels (upper-left corner, y down).
@@ -28,40 +21,51 @@ SDL_FRect ToPixels(const FrameTransform& frame, const engine::Rect& rect) {
             rect.height * frame.PixelsPerUnit()};
 }
 
-bool Visible(const engine::GameObject& object) {
-    const engine::Vec3 scale = object.WorldScale();
-    return scale.x > 0.0f && scale.y > 0.0f;
+SDL_Rect FrameRect(const FrameTransform& frame) {
+    return {frame.X(), frame.Y(), frame.Width(), frame.Height()};
 }
 
-// An opaque rectangle written straight into the renderer's surface, clipped to the frame.
-// False when the surface is not 32-bit (then the renderer fills it).
-bool FillOpaque(SDL_Surface* target, const FrameTransform& frame, const SDL_FRect& rect,
-                engine::Color color) {
-    if (!target || target->format->BytesPerPixel != 4) {
-        return false;
-    }
-    const int left = std::max({frame.X(), 0, static_cast<int>(std::lround(rect.x))});
-    const int top = std::max({frame.Y(), 0, static_cast<int>(std::lround(rect.y))});
-    const int right = std::min(
-        {frame.X() + frame.Width(), target->w, static_cast<int>(std::lround(rect.x + rect.w))});
-    const int bottom = std::min(
-        {frame.Y() + frame.Height(), target->h, static_cast<int>(std::lround(rect.y + rect.h))});
+bool Direct(const SDL_Surface* target) {
+    return target && target->format->BytesPerPixel == 4;
+}
+
+// Writes one colour straight into a 32-bit surface over [left, right) x [top, bottom): the
+// first row pixel by pixel, the others copied from it (memcpy's wide stores).
+void Fill(SDL_Surface* target, int left, int top, int right, int bottom, Uint32 pixel) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, target->w);
+    bottom = std::min(bottom, target->h);
     if (left >= right || top >= bottom) {
-        return true;
+        return;
     }
-    const Uint32 pixel =
-        SDL_MapRGBA(target->format, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
     const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
     auto* pixels = static_cast<Uint8*>(target->pixels);
-    for (int y = top; y < bottom; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * target->pitch);
-        std::fill(row + left, row + right, pixel);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * target->pitch) +
+               left;
+    };
+    Uint32* first = rowAt(top);
+    std::fill(first, first + (right - left), pixel);
+    const auto bytes = static_cast<std::size_t>(right - left) * sizeof(Uint32);
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(rowAt(y), first, bytes);
     }
     if (locked) {
         SDL_UnlockSurface(target);
     }
-    return true;
+}
+
+// The pixels an opaque fill of `rect` writes, clipped to the frame: a pixel is written when its
+// centre lies inside, as SDL's own fill rounds.
+SDL_Rect FillArea(const FrameTransform& frame, const SDL_FRect& rect) {
+    const int left = std::max(frame.X(), static_cast<int>(std::lround(rect.x)));
+    const int top = std::max(frame.Y(), static_cast<int>(std::lround(rect.y)));
+    const int right =
+        std::min(frame.X() + frame.Width(), static_cast<int>(std::lround(rect.x + rect.w)));
+    const int bottom =
+        std::min(frame.Y() + frame.Height(), static_cast<int>(std::lround(rect.y + rect.h)));
+    return {left, top, right - left, bottom - top};
 }
 
 void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
@@ -70,30 +74,42 @@ void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     SDL_RenderCopyF(renderer, texture, nullptr, &target);
 }
+
+bool FullyOpaque(const engine::Image& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
 
-SdlSceneRenderer::~SdlSceneRenderer() {
-    for (auto& [key, entry] : images_) {
-        SDL_DestroyTexture(entry.texture);
-    }
-}
-
-void SdlSceneRenderer::Draw(const engine::Engine& engine, const FrameTransform& frame,
+void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& frame,
                             SDL_Surface* target) {
-    target_ = target;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect clip{frame.X(), frame.Y(), frame.Width(), frame.Height()};
+    target_ = Direct(target) ? target : nullptr;
+    ClearBehind(list, frame);
+    const SDL_Rect clip = FrameRect(frame);
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    engine.VisitObjects(false, [&](const engine::GameObject& object) {
-        DrawObject(object, frame);
-        return true;
-    });
+    for (const engine::DrawCommand& command : list.Commands()) {
+        switch (command.kind) {
+            case engine::DrawCommand::Kind::Clip:
+                SetClip(command, frame);
+                break;
+            case engine::DrawCommand::Kind::Rect:
+                DrawRect(command, frame);
+                break;
+            case engine::DrawCommand::Kind::Sprite:
+                DrawSprite(command, frame);
+                break;
+            case engine::DrawCommand::Kind::Text:
+                DrawText(list, command, frame);
+                break;
+        }
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     target_ = nullptr;
     if (++framesSincePurge_ >= PurgeEveryFrames) {
@@ -101,111 +117,143 @@ void SdlSceneRenderer::Draw(const engine::Engine& engine, const FrameTransform& 
     }
 }
 
-void SdlSceneRenderer::DrawObject(const engine::GameObject& object, const FrameTransform& frame) {
-    if (object.Components().empty() || !Visible(object)) {
+void SdlSceneRenderer::ClearBehind(const engine::DrawList& list, const FrameTransform& frame) {
+    // The first command that draws, behind clips that leave the whole frame open.
+    const engine::DrawCommand* first = nullptr;
+    for (const engine::DrawCommand& command : list.Commands()) {
+        if (command.kind != engine::DrawCommand::Kind::Clip) {
+            first = &command;
+            break;
+        }
+        const SDL_FRect open = ToPixels(frame, command.rect);
+        if (open.x > static_cast<float>(frame.X()) || open.y > static_cast<float>(frame.Y()) ||
+            open.x + open.w < static_cast<float>(frame.X() + frame.Width()) ||
+            open.y + open.h < static_cast<float>(frame.Y() + frame.Height())) {
+            break;
+        }
+    }
+    const bool covered = first && CoversFrameOpaquely(*first, frame);
+    if (!target_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
         return;
     }
-    for (const auto& component : object.Components()) {
-        if (!component->IsComponentEnabled()) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const engine::ImageView*>(component.get())) {
-            DrawImage(object, *image, frame);
-        } else if (const auto* text = dynamic_cast<const engine::TextView*>(component.get())) {
-            DrawText(object, *text, frame);
-        } else if (const auto* sprite = dynamic_cast<const engine::SpriteView*>(component.get())) {
-            DrawSprite(object, *sprite, frame);
-        }
+    // Whatever was queued must land before the pixels are written directly.
+    SDL_RenderFlush(renderer_);
+    const Uint32 black = SDL_MapRGBA(target_->format, 0, 0, 0, 255);
+    if (!covered) {
+        Fill(target_, 0, 0, target_->w, target_->h, black);
+        return;
     }
+    // Only the bars around the frame.
+    const int frameRight = frame.X() + frame.Width();
+    const int frameBottom = frame.Y() + frame.Height();
+    Fill(target_, 0, 0, target_->w, frame.Y(), black);
+    Fill(target_, 0, frameBottom, target_->w, target_->h, black);
+    Fill(target_, 0, frame.Y(), frame.X(), frameBottom, black);
+    Fill(target_, frameRight, frame.Y(), target_->w, frameBottom, black);
 }
 
-void SdlSceneRenderer::DrawImage(const engine::GameObject& object, const engine::ImageView& view,
-                                 const FrameTransform& frame) {
-    engine::Color color = view.GetColor();
-    if (const auto* button = object.GetComponent<engine::Button>();
-        button && !button->Interactable()) {
-        color = Multiply(color, DisabledTint);
-    }
-    engine::Rect rect = object.WorldRect();
-    if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
-        return;
-    }
-    const engine::SpritePtr& sprite = view.GetSprite();
-    if (!sprite) {
-        const SDL_FRect target = ToPixels(frame, rect);
-        const Uint8 alpha = ToByte(color.a);
-        if (alpha == 255 && target_) {
-            // What was queued before must land first.
-            SDL_RenderFlush(renderer_);
-            if (FillOpaque(target_, frame, target, color)) {
-                return;
-            }
+bool SdlSceneRenderer::CoversFrameOpaquely(const engine::DrawCommand& command,
+                                           const FrameTransform& frame) {
+    if (command.kind == engine::DrawCommand::Kind::Rect) {
+        if (ToByte(command.color.a) != 255 || !target_) {
+            return false;
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
-        SDL_RenderFillRectF(renderer_, &target);
-        return;
+        const SDL_Rect area = FillArea(frame, ToPixels(frame, command.rect));
+        return area.x == frame.X() && area.y == frame.Y() && area.w == frame.Width() &&
+               area.h == frame.Height();
     }
-    if (view.PreserveAspect() && sprite->Width() > 0 && sprite->Height() > 0) {
-        const float aspect =
-            static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
-        const float fitWidth = std::min(rect.width, rect.height * aspect);
-        const float fitHeight = fitWidth / aspect;
-        rect = {rect.x + (rect.width - fitWidth) / 2, rect.y + (rect.height - fitHeight) / 2,
-                fitWidth, fitHeight};
+    if (command.kind != engine::DrawCommand::Kind::Sprite || ToByte(command.color.a) != 255) {
+        return false;
     }
-    if (SDL_Texture* texture = TextureOf(*sprite)) {
-        Blit(renderer_, texture, ToPixels(frame, rect), color);
+    const ImageTexture* texture = command.sprite ? TextureOf(*command.sprite) : nullptr;
+    if (!texture || !texture->opaque) {
+        return false;
     }
+    const SDL_FRect box = ToPixels(frame, command.rect);
+    return box.x <= static_cast<float>(frame.X()) && box.y <= static_cast<float>(frame.Y()) &&
+           box.x + box.w >= static_cast<float>(frame.X() + frame.Width()) &&
+           box.y + box.h >= static_cast<float>(frame.Y() + frame.Height());
 }
 
-void SdlSceneRenderer::DrawSprite(const engine::GameObject& object, const engine::SpriteView& view,
-                                  const FrameTransform& frame) {
-    const engine::SpritePtr& sprite = view.GetSprite();
-    if (!sprite || view.GetColor().a <= 0.0f) {
-        return;
-    }
-    const engine::Vec3 position = object.Position();
-    const engine::Vec3 scale = object.WorldScale();
-    const float width = sprite->WidthUnits() * scale.x;
-    const float height = sprite->HeightUnits() * scale.y;
-    const engine::Rect rect{position.x - width / 2, position.y - height / 2, width, height};
-    if (SDL_Texture* texture = TextureOf(*sprite)) {
-        Blit(renderer_, texture, ToPixels(frame, rect), view.GetColor());
-    }
+void SdlSceneRenderer::SetClip(const engine::DrawCommand& command, const FrameTransform& frame) {
+    const SDL_FRect open = ToPixels(frame, command.rect);
+    const SDL_Rect frameRect = FrameRect(frame);
+    const int left = std::max(frameRect.x, static_cast<int>(std::floor(open.x)));
+    const int top = std::max(frameRect.y, static_cast<int>(std::floor(open.y)));
+    const int right =
+        std::min(frameRect.x + frameRect.w, static_cast<int>(std::ceil(open.x + open.w)));
+    const int bottom =
+        std::min(frameRect.y + frameRect.h, static_cast<int>(std::ceil(open.y + open.h)));
+    const SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void SdlSceneRenderer::DrawText(const engine::GameObject& object, const engine::TextView& view,
-                                const FrameTransform& frame) {
-    const engine::Color color = view.GetColor();
-    if (view.Text().empty() || color.a <= 0.0f) {
+void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameTransform& frame) {
+    const SDL_FRect target = ToPixels(frame, command.rect);
+    const engine::Color color = command.color;
+    const Uint8 alpha = ToByte(color.a);
+    if (alpha == 255 && target_) {
+        // What was queued before must land first.
+        SDL_RenderFlush(renderer_);
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect area = FillArea(frame, target);
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&area, &clip, &inside) == SDL_TRUE) {
+            Fill(target_, inside.x, inside.y, inside.x + inside.w, inside.y + inside.h,
+                 SDL_MapRGBA(target_->format, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                             255));
+        }
         return;
     }
-    const engine::Rect rect = object.WorldRect();
-    const engine::Vec3 scale = object.WorldScale();
-    const int lineHeight =
-        static_cast<int>(std::lround(view.FontSize() * scale.y * frame.PixelsPerUnit()));
-    const int wrapWidth = static_cast<int>(std::floor(rect.width * frame.PixelsPerUnit()));
-    const auto* texture =
-        text_.Get(view.Text(), lineHeight, view.Bold(), wrapWidth, view.Alignment());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+    SDL_RenderFillRectF(renderer_, &target);
+}
+
+void SdlSceneRenderer::DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame) {
+    const ImageTexture* texture = command.sprite ? TextureOf(*command.sprite) : nullptr;
     if (!texture) {
         return;
     }
-    const SDL_FRect box = ToPixels(frame, rect);
+    // An opaque picture drawn opaque blends to exactly its own colours: copying is the same
+    // picture, without the work of blending every pixel.
+    SDL_SetTextureBlendMode(texture->texture.get(),
+                            texture->opaque && ToByte(command.color.a) == 255
+                                ? SDL_BLENDMODE_NONE
+                                : SDL_BLENDMODE_BLEND);
+    Blit(renderer_, texture->texture.get(), ToPixels(frame, command.rect), command.color);
+}
+
+void SdlSceneRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& command,
+                                const FrameTransform& frame) {
+    const int lineHeight =
+        static_cast<int>(std::lround(command.lineHeight * frame.PixelsPerUnit()));
+    const int wrapWidth = static_cast<int>(std::floor(command.rect.width * frame.PixelsPerUnit()));
+    const auto* texture =
+        text_.Get(list.TextOf(command), lineHeight, command.bold, wrapWidth, command.alignment);
+    if (!texture) {
+        return;
+    }
+    const SDL_FRect box = ToPixels(frame, command.rect);
     const auto w = static_cast<float>(texture->width);
     const auto h = static_cast<float>(texture->height);
     float x = box.x + (box.w - w) / 2;
-    if (view.Alignment() == engine::TextAlignment::Left) {
+    if (command.alignment == engine::TextAlignment::Left) {
         x = box.x;
-    } else if (view.Alignment() == engine::TextAlignment::Right) {
+    } else if (command.alignment == engine::TextAlignment::Right) {
         x = box.x + box.w - w;
     }
     // Whole pixels keep glyphs crisp.
     const SDL_FRect target{std::round(x), std::round(box.y + (box.h - h) / 2), w, h};
-    Blit(renderer_, texture->texture, target, color);
+    Blit(renderer_, texture->texture.get(), target, command.color);
 }
 
-SDL_Texture* SdlSceneRenderer::TextureOf(const engine::Sprite& sprite) {
+const SdlSceneRenderer::ImageTexture* SdlSceneRenderer::TextureOf(const engine::Sprite& sprite) {
     const auto& image = sprite.GetImage();
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->rgba.size() <
@@ -214,34 +262,27 @@ SDL_Texture* SdlSceneRenderer::TextureOf(const engine::Sprite& sprite) {
     }
     if (const auto it = images_.find(image.get()); it != images_.end()) {
         if (!it->second.image.expired()) {
-            return it->second.texture;
+            return &it->second;
         }
         // A new image at the address of a freed one.
-        SDL_DestroyTexture(it->second.texture);
         images_.erase(it);
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height));
     if (!texture) {
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    images_.emplace(image.get(), ImageTexture{image, texture});
-    return texture;
+    SDL_UpdateTexture(texture.get(), nullptr, image->rgba.data(), image->width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const auto [it, added] =
+        images_.emplace(image.get(), ImageTexture{image, std::move(texture), FullyOpaque(*image)});
+    return &it->second;
 }
 
 void SdlSceneRenderer::DropStaleImages() {
     framesSincePurge_ = 0;
-    for (auto it = images_.begin(); it != images_.end();) {
-        if (it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = images_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(images_, [](const auto& entry) { return entry.second.image.expired(); });
 }
 
 }  // namespace platform::sdl

@@ -1,34 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
-#include "engine/Engine.h"
+#include "engine/DrawList.h"
 #include "engine/Sprite.h"
-#include "engine/Ui.h"
 #include "platform/sdl/FrameTransform.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlTextRenderer.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace platform::sdl {
 
-// Draws the loaded scenes onto an SDL renderer: objects in hierarchy order (later on top),
-// each object's sprite, image and text views in component order. Picture textures are cached
-// per decoded image and dropped once the image is gone.
+// Draws a frame's draw list onto an SDL renderer, inside the frame of the output and black
+// around it. Picture textures are cached per decoded image and dropped once the image is gone.
 class SdlSceneRenderer {
 public:
     explicit SdlSceneRenderer(SDL_Renderer* renderer);
-    ~SdlSceneRenderer();
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-    // Clears the whole output to black and draws the scenes inside the frame. `target`, when
-    // given, is the surface the software renderer draws on: opaque fills then go straight to
-    // its pixels, many times faster than SDL's fill of small rectangles.
-    void Draw(const engine::Engine& engine, const FrameTransform& frame,
+    // `target`, when given, is the 32-bit surface the software renderer draws on: the black
+    // around (or under) the frame and opaque fills then go straight to its pixels, many times
+    // faster than SDL's clear and fills. Black is not drawn where the list's first command
+    // covers the frame with opaque pixels.
+    void Draw(const engine::DrawList& list, const FrameTransform& frame,
               SDL_Surface* target = nullptr);
 
     std::size_t CachedImageCount() const { return images_.size(); }
@@ -37,17 +36,18 @@ public:
 private:
     struct ImageTexture {
         std::weak_ptr<const engine::Image> image;
-        SDL_Texture* texture = nullptr;
+        SdlPtr<SDL_Texture> texture;
+        bool opaque = false;  // every pixel's alpha is 255
     };
 
-    void DrawObject(const engine::GameObject& object, const FrameTransform& frame);
-    void DrawImage(const engine::GameObject& object, const engine::ImageView& view,
-                   const FrameTransform& frame);
-    void DrawSprite(const engine::GameObject& object, const engine::SpriteView& view,
-                    const FrameTransform& frame);
-    void DrawText(const engine::GameObject& object, const engine::TextView& view,
+    void ClearBehind(const engine::DrawList& list, const FrameTransform& frame);
+    bool CoversFrameOpaquely(const engine::DrawCommand& command, const FrameTransform& frame);
+    void DrawRect(const engine::DrawCommand& command, const FrameTransform& frame);
+    void DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame);
+    void DrawText(const engine::DrawList& list, const engine::DrawCommand& command,
                   const FrameTransform& frame);
-    SDL_Texture* TextureOf(const engine::Sprite& sprite);
+    void SetClip(const engine::DrawCommand& command, const FrameTransform& frame);
+    const ImageTexture* TextureOf(const engine::Sprite& sprite);
     void DropStaleImages();
 
     SDL_Renderer* renderer_;

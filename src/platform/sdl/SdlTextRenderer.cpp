@@ -33,22 +33,10 @@ int WrappedAlign(engine::TextAlignment alignment) {
 }  // namespace
 
 SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) {
+    if (!ttf_.Started()) {
         engine::Debug::Log(std::string("[SdlText] SDL_ttf does not start, text is not drawn: ") +
                            TTF_GetError());
         fontFailed_ = true;
-    }
-}
-
-SdlTextRenderer::~SdlTextRenderer() {
-    Clear();
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
-    }
-    fonts_.clear();
-    if (ttfStarted_) {
-        TTF_Quit();
     }
 }
 
@@ -93,6 +81,7 @@ bool SdlTextRenderer::EnsureFontFile() {
         engine::Debug::Log("[SdlText] cannot open the font " + candidate.string() + ": " +
                            TTF_GetError());
     }
+    const SdlPtr<TTF_Font> probed(probe);
     if (!probe) {
         engine::Debug::Log("[SdlText] no font opens (resources/fonts/*.ttf, " +
                            std::string(FallbackFont) + "), text is not drawn");
@@ -100,14 +89,13 @@ bool SdlTextRenderer::EnsureFontFile() {
         return false;
     }
     lineSkipPerPoint_ = static_cast<float>(std::max(1, TTF_FontLineSkip(probe))) / ProbePointSize;
-    TTF_CloseFont(probe);
     return true;
 }
 
 TTF_Font* SdlTextRenderer::FontFor(int lineHeightPx, bool bold) {
     const auto key = std::make_pair(lineHeightPx, bold);
     if (const auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+        return it->second.get();
     }
     if (!EnsureFontFile()) {
         return nullptr;
@@ -115,9 +103,6 @@ TTF_Font* SdlTextRenderer::FontFor(int lineHeightPx, bool bold) {
     if (fonts_.size() >= MaxFonts) {
         // Sizes change only with the window size: start over rather than track use.
         Clear();
-        for (auto& [k, font] : fonts_) {
-            TTF_CloseFont(font);
-        }
         fonts_.clear();
     }
     const int points = std::max(
@@ -129,11 +114,11 @@ TTF_Font* SdlTextRenderer::FontFor(int lineHeightPx, bool bold) {
     if (bold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
-    fonts_.emplace(key, font);
+    fonts_.emplace(key, SdlPtr<TTF_Font>(font));
     return font;
 }
 
-const SdlTextRenderer::Texture* SdlTextRenderer::Get(const std::string& text, int lineHeightPx,
+const SdlTextRenderer::Texture* SdlTextRenderer::Get(std::string_view text, int lineHeightPx,
                                                      bool bold, int wrapWidthPx,
                                                      engine::TextAlignment alignment) {
     if (text.empty() || lineHeightPx <= 0) {
@@ -155,8 +140,8 @@ const SdlTextRenderer::Texture* SdlTextRenderer::Get(const std::string& text, in
     }
     TTF_SetFontWrappedAlign(font, WrappedAlign(alignment));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidthPx)));
+    const SdlPtr<SDL_Surface> surface(TTF_RenderUTF8_Blended_Wrapped(
+        font, std::string(text).c_str(), white, static_cast<Uint32>(std::max(0, wrapWidthPx))));
     if (!surface) {
         if (!renderFailureLogged_) {
             renderFailureLogged_ = true;  // once: it would repeat every frame
@@ -165,16 +150,15 @@ const SdlTextRenderer::Texture* SdlTextRenderer::Get(const std::string& text, in
         }
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    const Texture made{texture, surface->w, surface->h};
-    SDL_FreeSurface(surface);
-    if (!texture) {
+    Texture made{SdlPtr<SDL_Texture>(SDL_CreateTextureFromSurface(renderer_, surface.get())),
+                 surface->w, surface->h};
+    if (!made.texture) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    lru_.push_front(Entry{keyScratch_, made});
-    index_.emplace(keyScratch_, lru_.begin());
+    SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
     bytes_ += static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
+    lru_.push_front(Entry{keyScratch_, std::move(made)});
+    index_.emplace(keyScratch_, lru_.begin());
     Evict();
     return &lru_.front().texture;
 }
@@ -184,16 +168,12 @@ void SdlTextRenderer::Evict() {
         Entry& last = lru_.back();
         bytes_ -= static_cast<std::size_t>(last.texture.width) *
                   static_cast<std::size_t>(last.texture.height) * 4;
-        SDL_DestroyTexture(last.texture.texture);
         index_.erase(last.key);
         lru_.pop_back();
     }
 }
 
 void SdlTextRenderer::Clear() {
-    for (auto& entry : lru_) {
-        SDL_DestroyTexture(entry.texture.texture);
-    }
     lru_.clear();
     index_.clear();
     bytes_ = 0;

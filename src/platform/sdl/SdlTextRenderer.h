@@ -5,13 +5,11 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/Ui.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl/SdlHandles.h"
 
 namespace platform::sdl {
 
@@ -21,7 +19,7 @@ namespace platform::sdl {
 class SdlTextRenderer {
 public:
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        SdlPtr<SDL_Texture> texture;
         int width = 0;
         int height = 0;
     };
@@ -30,7 +28,6 @@ public:
     static constexpr std::size_t MaxTextureBytes = std::size_t{64} * 1024 * 1024;
 
     explicit SdlTextRenderer(SDL_Renderer* renderer);
-    ~SdlTextRenderer();
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
@@ -40,7 +37,7 @@ public:
 
     // The texture of a text whose lines are `lineHeightPx` high, wrapped at `wrapWidthPx`
     // (0: only at line breaks). None for an empty text or when no font opens.
-    const Texture* Get(const std::string& text, int lineHeightPx, bool bold, int wrapWidthPx,
+    const Texture* Get(std::string_view text, int lineHeightPx, bool bold, int wrapWidthPx,
                        engine::TextAlignment alignment);
 
     std::size_t CachedCount() const { return lru_.size(); }
@@ -56,14 +53,14 @@ private:
     bool EnsureFontFile();
     void Evict();
 
+    TtfLibrary ttf_;  // first: it goes after the fonts and textures
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;
-    bool ttfStarted_ = false;
     bool fontSearched_ = false;
     bool fontFailed_ = false;
     bool renderFailureLogged_ = false;
     float lineSkipPerPoint_ = 0.0f;  // the font's line height per point of size
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::pair<int, bool>, SdlPtr<TTF_Font>> fonts_;
     std::list<Entry> lru_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;

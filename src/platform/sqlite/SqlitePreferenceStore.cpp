@@ -20,15 +20,8 @@ constexpr int SchemaVersion = 1;
 constexpr const char* CreateSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using DbPtr = SqliteDb;
+using StatementPtr = SqliteStatement;
 
 // Leaves a shared prepared statement ready for its next use, whatever happened.
 class ResetOnExit {
@@ -313,27 +306,32 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
         }
     }
 
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, db.release()));
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, std::move(db)));
     store->Prepare();
     return store;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db)
-    : file_(std::move(file)), db_(db) {}
-
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_close_v2(db_);
+void SqliteRelease::operator()(sqlite3* db) const noexcept {
+    sqlite3_close_v2(db);
 }
 
+void SqliteRelease::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqliteDb db)
+    : file_(std::move(file)), db_(std::move(db)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
 void SqlitePreferenceStore::Prepare() {
-    const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+    const auto prepare = [this](const char* sql, SqliteStatement* statement) {
+        sqlite3_stmt* prepared = nullptr;
         const int rc =
-            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+            sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement->reset(prepared);
         if (rc != SQLITE_OK) {
-            Refuse(file_, ErrorText(db_, rc));
+            Refuse(file_, ErrorText(db_.get(), rc));
         }
     };
     prepare("SELECT value FROM prefs WHERE key = ?1", &select_);
@@ -346,7 +344,7 @@ void SqlitePreferenceStore::Prepare() {
 
 void SqlitePreferenceStore::Fail(const std::string& what) const {
     throw std::runtime_error("preference store '" + file_.string() + "': " + what + ": " +
-                             sqlite3_errmsg(db_));
+                             sqlite3_errmsg(db_.get()));
 }
 
 namespace {
@@ -357,10 +355,10 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 }  // namespace
 
 bool SqlitePreferenceStore::SelectRow(const std::string& key) const {
-    if (BindText(select_, 1, key) != SQLITE_OK) {
+    if (BindText(select_.get(), 1, key) != SQLITE_OK) {
         Fail("cannot read '" + key + "'");
     }
-    const int rc = sqlite3_step(select_);
+    const int rc = sqlite3_step(select_.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         Fail("cannot read '" + key + "'");
     }
@@ -368,20 +366,20 @@ bool SqlitePreferenceStore::SelectRow(const std::string& key) const {
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
-    ResetOnExit reset(select_);
+    ResetOnExit reset(select_.get());
     return SelectRow(key);
 }
 
 std::int32_t SqlitePreferenceStore::GetInt(const std::string& key,
                                            std::int32_t defaultValue) const {
-    ResetOnExit reset(select_);
+    ResetOnExit reset(select_.get());
     if (!SelectRow(key)) {
         return defaultValue;
     }
-    if (sqlite3_column_type(select_, 0) != SQLITE_INTEGER) {
+    if (sqlite3_column_type(select_.get(), 0) != SQLITE_INTEGER) {
         return defaultValue;
     }
-    const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+    const sqlite3_int64 value = sqlite3_column_int64(select_.get(), 0);
     // Only written through SetInt, but a file edited by hand may hold anything.
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
@@ -392,14 +390,14 @@ std::int32_t SqlitePreferenceStore::GetInt(const std::string& key,
 
 std::string SqlitePreferenceStore::GetString(const std::string& key,
                                              const std::string& defaultValue) const {
-    ResetOnExit reset(select_);
+    ResetOnExit reset(select_.get());
     if (!SelectRow(key)) {
         return defaultValue;
     }
-    if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) {
+    if (sqlite3_column_type(select_.get(), 0) != SQLITE_TEXT) {
         return defaultValue;
     }
-    return ColumnText(select_, 0);
+    return ColumnText(select_.get(), 0);
 }
 
 void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) {
@@ -410,33 +408,34 @@ void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what) 
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, std::int32_t value) {
-    ResetOnExit reset(upsert_);
-    if (BindText(upsert_, 1, key) != SQLITE_OK ||
-        sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) {
+    ResetOnExit reset(upsert_.get());
+    if (BindText(upsert_.get(), 1, key) != SQLITE_OK ||
+        sqlite3_bind_int(upsert_.get(), 2, value) != SQLITE_OK) {
         Fail("cannot write '" + key + "'");
     }
-    RunWrite(upsert_, ("cannot write '" + key + "'").c_str());
+    RunWrite(upsert_.get(), ("cannot write '" + key + "'").c_str());
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    ResetOnExit reset(upsert_);
-    if (BindText(upsert_, 1, key) != SQLITE_OK || BindText(upsert_, 2, value) != SQLITE_OK) {
+    ResetOnExit reset(upsert_.get());
+    if (BindText(upsert_.get(), 1, key) != SQLITE_OK ||
+        BindText(upsert_.get(), 2, value) != SQLITE_OK) {
         Fail("cannot write '" + key + "'");
     }
-    RunWrite(upsert_, ("cannot write '" + key + "'").c_str());
+    RunWrite(upsert_.get(), ("cannot write '" + key + "'").c_str());
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    ResetOnExit reset(delete_);
-    if (BindText(delete_, 1, key) != SQLITE_OK) {
+    ResetOnExit reset(delete_.get());
+    if (BindText(delete_.get(), 1, key) != SQLITE_OK) {
         Fail("cannot delete '" + key + "'");
     }
-    RunWrite(delete_, ("cannot delete '" + key + "'").c_str());
+    RunWrite(delete_.get(), ("cannot delete '" + key + "'").c_str());
 }
 
 void SqlitePreferenceStore::BeginBatch() {
     if (batchDepth_ == 0 &&
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail("cannot begin a batch of writes");
     }
     ++batchDepth_;
@@ -446,7 +445,8 @@ void SqlitePreferenceStore::CommitBatch() {
     if (batchDepth_ == 0) {
         return;
     }
-    if (batchDepth_ == 1 && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (batchDepth_ == 1 &&
+        sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // Nothing of the batch stays: the file keeps what it held before it.
         RollbackBatch();
         Fail("cannot commit a batch of writes");
@@ -457,8 +457,8 @@ void SqlitePreferenceStore::CommitBatch() {
 void SqlitePreferenceStore::RollbackBatch() noexcept {
     if (batchDepth_ > 0) {
         batchDepth_ = 0;  // an inner failure undoes the whole batch
-        if (!sqlite3_get_autocommit(db_)) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_.get())) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
 }

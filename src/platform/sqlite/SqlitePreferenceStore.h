@@ -12,6 +12,14 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+// Owning handles of a connection and a prepared statement: each is released in one place.
+struct SqliteRelease {
+    void operator()(sqlite3* db) const noexcept;
+    void operator()(sqlite3_stmt* statement) const noexcept;
+};
+using SqliteDb = std::unique_ptr<sqlite3, SqliteRelease>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteRelease>;
+
 // The preference store kept in one SQLite file.
 //
 // Schema (one table; user_version 1):
@@ -56,7 +64,7 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
 private:
-    SqlitePreferenceStore(std::filesystem::path file, sqlite3* db);
+    SqlitePreferenceStore(std::filesystem::path file, SqliteDb db);
 
     void Prepare();
     [[noreturn]] void Fail(const std::string& what) const;
@@ -66,11 +74,11 @@ private:
     void RunWrite(sqlite3_stmt* statement, const char* what);
 
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;
+    SqliteDb db_;  // before the statements: they are finalized first
     int batchDepth_ = 0;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
+    SqliteStatement select_;
+    SqliteStatement upsert_;
+    SqliteStatement delete_;
 };
 
 }  // namespace platform

@@ -1,0 +1,117 @@
+#include "game/WrongResultDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "app/StaticContainer.h"
+#include "data/PrefsHelper.h"
+#include "data/PrefsTransaction.h"
+#include "dialogs/DialogContainer.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "game/GameSceneController.h"
+#include "model/Constants.h"
+#include "model/IGame.h"
+#include "services/AdsHelper.h"
+#include "widgets/CountdownTimer.h"
+
+void WrongResultDialog::SetButtons(engine::Button* restartButton, engine::Button* skipButton,
+                                   CountdownTimer* skipTimer) {
+    _restartButton = restartButton;
+    _skipButton = skipButton;
+    _skipTimer = skipTimer;
+}
+
+void WrongResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
+                              const AnswerLetters& letters) {
+    ResultDialog::Setup(std::move(game), prevMoney, updatedMoney, letters);
+    SetQuestionNumber(_game->GetQuestionNumber());
+}
+
+void WrongResultDialog::Start() {
+    ResultDialog::Start();
+    Bind(_restartButton.Get(), *this, &WrongResultDialog::Restart);
+    Bind(_skipButton.Get(), *this, &WrongResultDialog::Skip);
+    if (CountdownTimer* timer = _skipTimer.Get()) {
+        timer->AddCountDownHandler([self = engine::Handle<WrongResultDialog>(this)] {
+            if (WrongResultDialog* dialog = self.Get()) {
+                dialog->UpdateSkipState();
+            }
+        });
+    }
+    UpdateSkipState();
+}
+
+void WrongResultDialog::Restart() {
+    Controller().TryAgain();
+    Hide();
+}
+
+void WrongResultDialog::Skip() {
+    if (_skipUsed) {
+        return;
+    }
+    DialogContainer* dialogs = DialogContainer::Find();
+    if (!dialogs) {
+        return;
+    }
+    dialogs->OpenTwoButtonsDialog(
+        "Dialog_watch_video_skip_title", "Dialog_watch_video_skip_body",
+        [self = engine::Handle<WrongResultDialog>(this)] {
+            // No video ready: nothing happens, and the dialog stays as it is.
+            if (AdsHelper* ads = StaticContainer::AdsHelper()) {
+                ads->PlayVideo([self] {
+                    if (WrongResultDialog* dialog = self.Get()) {
+                        dialog->OnRewardedVideoFinished();
+                    }
+                });
+            }
+        },
+        nullptr);
+}
+
+void WrongResultDialog::OnRewardedVideoFinished() {
+    engine::Debug::Log("[LooseResultSceneController] onRewardedVideoFinished");
+    {
+        // The question done and the lock's time reach the store together or not at all.
+        PrefsTransaction writes({Constants::PrefLastQuestion});
+        _game->OnCurrentQuestionCompleted();
+        PrefsHelper::SetTime(SkipTimePref, engine::Time::UtcNowTicks());
+        writes.Commit();
+    }
+    _skipUsed = true;
+    UpdateSkipState();
+}
+
+void WrongResultDialog::UpdateSkipState() {
+    const std::int64_t last = OfferLock::Start(SkipTimePref);
+    _skipAllowed = OfferLock::IsOver(last, engine::Time::UtcNowTicks());
+    engine::Debug::Log(std::string("[LRSC] UpdateSkipButtonState : ") +
+                       (_skipAllowed ? "True" : "False"));
+    engine::Button* skip = _skipButton.Get();
+    CountdownTimer* timer = _skipTimer.Get();
+    if (_skipAllowed) {
+        if (skip) {
+            skip->SetInteractable(!_skipUsed);
+        }
+        if (timer) {
+            if (auto* text = timer->GetComponent<engine::TextView>()) {
+                text->SetText("");
+            }
+        }
+    } else {
+        if (skip) {
+            skip->SetInteractable(false);
+        }
+        if (timer) {
+            timer->Setup(last, SkipBlockDurationTicks);
+        }
+    }
+    if (engine::Button* restart = _restartButton.Get()) {
+        restart->gameObject().SetActive(!_skipUsed);
+    }
+    if (engine::Button* next = NextButton()) {
+        next->gameObject().SetActive(_skipUsed);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/OfferLock.h"
+#include "game/ResultDialog.h"
+
+class CountdownTimer;
+
+// The result of a wrong answer: the counter counts down to the reduced balance; the player
+// tries the same question again or, once an hour, skips it by watching a video, after which
+// Next goes on.
+class WrongResultDialog final : public ResultDialog {
+public:
+    static constexpr const char* SkipTimePref = "question_skip_time";
+    static constexpr std::int64_t SkipBlockDurationTicks = OfferLock::DurationTicks;
+
+    // The template's buttons and the countdown of the skip lock (a CountdownTimer on a text).
+    void SetButtons(engine::Button* restartButton, engine::Button* skipButton,
+                    CountdownTimer* skipTimer);
+    // The number shown is the question still being played.
+    void Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
+               const AnswerLetters& letters) override;
+    // The video's reward: the question counts as done, the skip is locked for an hour.
+    void OnRewardedVideoFinished();
+
+    bool SkipUsed() const { return _skipUsed; }
+    bool SkipAllowed() const { return _skipAllowed; }
+    const CountdownTimer* SkipTimer() const { return _skipTimer.Get(); }
+
+protected:
+    void Start() override;
+
+private:
+    void Restart();
+    void Skip();
+    void UpdateSkipState();
+
+    engine::Handle<engine::Button> _restartButton;
+    engine::Handle<engine::Button> _skipButton;
+    engine::Handle<CountdownTimer> _skipTimer;
+    bool _skipUsed = false;
+    bool _skipAllowed = false;
+};

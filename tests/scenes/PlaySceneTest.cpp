@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MusicPlayer.h"
+#include "app/StaticContainer.h"
+#include "data/PrefHashedValContainer.h"
+#include "data/PrefsHelper.h"
+#include "dialogs/DialogContainer.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "game/AnswerLetter.h"
+#include "game/AnswerLettersController.h"
+#include "game/RandomLetter.h"
+#include "game/RandomLettersController.h"
+#include "game/ThemeGameSceneController.h"
+#include "game/WrongResultDialog.h"
+#include "model/Constants.h"
+#include "model/ThemeGame.h"
+#include "scenes/Scenes.h"
+#include "services/HouseAds.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+// The authored game scene with the real service holder and house ads, reached from the menu.
+class PlaySceneTest : public ::testing::Test {
+protected:
+    PlaySceneTest() { RegisterScenes(harness.Engine()); }
+
+    void Play(int lastQuestion = 0) {
+        PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->SetValue(lastQuestion);
+        harness.Engine().LoadSceneNow("MainMenu");
+        harness.Frames(1);
+        harness.Tap("playButton");
+        harness.Frames(2);
+    }
+    ThemeGameSceneController& Controller() const {
+        return *harness.Find("SceneRoot").GetComponent<ThemeGameSceneController>();
+    }
+    std::vector<AnswerLetter*> Slots() const {
+        std::vector<AnswerLetter*> slots;
+        for (const auto& slot : Controller().AnswerLetters()->Letters()) {
+            slots.push_back(slot.Get());
+        }
+        return slots;
+    }
+    // Taps, for each slot in turn, a free tile with its letter or, when `wrong`, without it.
+    void Fill(bool wrong) {
+        for (AnswerLetter* slot : Slots()) {
+            const auto bound = Controller().BoundedLetters();
+            for (const auto& tile : Controller().RandomLetters()->Letters()) {
+                if ((tile->Letter() == slot->ReqLetter()) != wrong && !tile->Blocked() &&
+                    !bound.ContainsValue(*tile)) {
+                    harness.Tap(tile->gameObject());
+                    harness.Wait(0.15f);
+                    break;
+                }
+            }
+        }
+    }
+    bool Interactable(const std::string& name) const {
+        return harness.Find(name).GetComponent<engine::Button>()->Interactable();
+    }
+    // Plays a video to its reward and closes it.
+    void WatchVideo() {
+        ASSERT_TRUE(harness.IsActive("AdVideo"));
+        harness.Wait(HouseAds::RunSettings().countdownSeconds + 0.1f);
+        harness.Tap("adCloseButton");
+        harness.Frames(1);
+        EXPECT_FALSE(harness.IsActive("AdVideo"));
+    }
+
+    testing_support::EngineHarness harness;
+};
+
+TEST_F(PlaySceneTest, TheGameSceneStartsItsMusic) {
+    Play();
+    EXPECT_EQ(StaticContainer::MusicPlayer()->CurrentMusicName(), "music_game");
+}
+
+// The video opens every letter; the answer is judged right; the offer is locked for the hour,
+// across the next question, with its countdown running.
+TEST_F(PlaySceneTest, TheOpenWordVideoOpensTheAnswerAndLocksTheOffer) {
+    Play();
+    harness.Wait(1.0f);  // a video is ready half a second after the start
+    harness.Tap("openWordButton");
+    harness.Tap("yesButton");
+    const std::int64_t shownAt = harness.NowTicks();
+    WatchVideo();
+    harness.Wait(0.5f);
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+    for (AnswerLetter* slot : Slots()) {
+        EXPECT_TRUE(slot->Blocked());
+        EXPECT_EQ(slot->Letter(), slot->ReqLetter());
+    }
+    const std::int64_t stored = PrefsHelper::GetTime(ThemeGameSceneController::OpenWordTimerPref);
+    EXPECT_GT(stored, shownAt);
+    EXPECT_LE(stored, harness.NowTicks());
+
+    harness.Tap("nextButton");
+    harness.Frames(2);
+    EXPECT_EQ(Controller().Game()->GetQuestionNumber(), 2);
+    EXPECT_FALSE(Interactable("openWordButton"));
+    EXPECT_EQ(harness.TextOf("openWordCountdown").substr(0, 3), "59:");
+}
+
+// Asked before any video has loaded: nothing shows, nothing opens, the offer stays.
+TEST_F(PlaySceneTest, TheOpenWordOfferWithNoVideoReadyDoesNothing) {
+    Play();
+    harness.Tap("openWordButton");
+    harness.Tap("yesButton");
+    harness.Wait(1.0f);
+    EXPECT_FALSE(harness.IsActive("AdVideo"));
+    EXPECT_TRUE(Interactable("openWordButton"));
+    EXPECT_FALSE(harness.Prefs().HasKey(ThemeGameSceneController::OpenWordTimerPref));
+    for (AnswerLetter* slot : Slots()) {
+        EXPECT_EQ(slot->Letter(), 0);
+    }
+}
+
+// A wrong answer skipped by video: the question counts as done, next takes its place.
+TEST_F(PlaySceneTest, AWrongAnswerIsSkippedByVideo) {
+    Play();
+    Fill(true);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    harness.Wait(0.5f);
+    harness.Tap("skipButton");
+    harness.Tap("yesButton");
+    WatchVideo();
+    EXPECT_EQ(PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value(), 1);
+    EXPECT_FALSE(Interactable("skipButton"));
+    EXPECT_EQ(harness.TryFind("restartButton"), nullptr);
+    harness.Tap("nextButton");
+    harness.Frames(1);
+    EXPECT_TRUE(harness.DialogStack().empty());
+    EXPECT_EQ(Controller().CurrentQuestion()->Name(), "country_japan");
+}
+
+// On a two-row answer each result dialog's panel lies above the rows, inside the frame, with
+// its buttons inside the panel; the lit band holds every row.
+TEST_F(PlaySceneTest, TheResultDialogsLeaveTheAnswerInSight) {
+    Play(2);  // CAT|DOG: two rows
+    ASSERT_EQ(Controller().LocalizedWords().size(), 2u);
+    float rowsTop = -5.0f;
+    float rowsBottom = 5.0f;
+    for (AnswerLetter* slot : Slots()) {
+        const engine::Rect r = slot->gameObject().WorldRect();
+        rowsTop = std::max(rowsTop, r.y + r.height);
+        rowsBottom = std::min(rowsBottom, r.y);
+    }
+    DialogContainer& dialogs = harness.Dialogs();
+    const std::vector<AnswerLetter*> slots = Slots();
+    const auto game = std::make_shared<ThemeGame>();
+    for (int kind = 0; kind < 3; ++kind) {
+        if (kind == 0) {
+            dialogs.OpenRightAnswerDialog(game, 100, 106, slots);
+        } else if (kind == 1) {
+            dialogs.OpenNormAnswerDialog(game, 100, 100, slots);
+        } else {
+            dialogs.OpenWrongAnswerDialog(game, 100, 97, slots);
+        }
+        harness.Frames(1);
+        const engine::GameObject& root = dialogs.ActiveDialogs().back()->gameObject();
+        const engine::Rect panel = root.Find("panel")->WorldRect();
+        EXPECT_GT(panel.y, rowsTop) << kind;
+        EXPECT_LE(panel.y + panel.height, 5.0f) << kind;
+        const engine::Rect band = root.Find("answerBand")->WorldRect();
+        EXPECT_LE(band.y, rowsBottom) << kind;
+        EXPECT_GE(band.y + band.height, rowsTop) << kind;
+        for (const auto* button : root.GetComponentsInChildren<engine::Button>()) {
+            const engine::Rect r = button->gameObject().WorldRect();
+            EXPECT_GE(r.x, panel.x) << button->gameObject().Name();
+            EXPECT_LE(r.x + r.width, panel.x + panel.width) << button->gameObject().Name();
+            EXPECT_GE(r.y, panel.y) << button->gameObject().Name();
+            EXPECT_LE(r.y + r.height, panel.y + panel.height) << button->gameObject().Name();
+        }
+        dialogs.PopDialog();
+        harness.Frames(1);
+    }
+}
+
+}  // namespace
