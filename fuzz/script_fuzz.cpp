@@ -1,37 +1,37 @@
 // A script is a file handed to the game from outside: the runner must take any bytes, refuse a
 // line it cannot run with one message and status 2, and leave the game running whatever the
-// commands do to it. Each input plays from a fresh start of the real game (the main menu over a
-// store in memory), at the longest frame the window loop ever steps, within a frame budget so
-// that no input plays for long.
+// commands do to it. Each input plays from a fresh start of the real game (a run of its own: the
+// main menu over a store in memory), at the longest frame the window loop ever steps, within a
+// frame budget so that no input plays for long.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "app/Messenger.h"
-#include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
-#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
-#include "localization/TextHelper.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "runner/AdsDumpField.h"
 #include "runner/DialogDumpFields.h"
 #include "runner/GameSceneHooks.h"
+#include "runner/LocaleDump.h"
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
-#include "services/NativeServices.h"
-#include "services/NativeShare.h"
 
 #ifndef PICQUIZ_RESOURCES_DIR
 #error "the fuzz targets read the game's resources folder"
@@ -59,29 +59,58 @@ public:
             throw OutOfFrames();
         }
     }
-    void Render() override {}
+    void Draw(const engine::DrawList&) override {}
+    void Present() override {}
     bool SaveScreenshot(const std::string&) override { return true; }
 
 private:
     int frames_ = 0;
 };
 
-void ResetGame() {
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    PrefHashedValContainer::ResetForTests();
-    // The text table follows the locale a script may switch; the catalogue is the same for
-    // every input and stays loaded.
-    TextHelper::ResetForTests();
-    Messenger::Reset();
+// The platform's picture decoder, remembered across runs: the art is the same for every input,
+// and decoding it again would take most of an input's time.
+std::optional<engine::Image> DecodeOnce(const std::vector<std::uint8_t>& bytes,
+                                        std::string& error) {
+    struct Decoded {
+        std::optional<engine::Image> image;
+        std::string error;
+    };
+    static std::unordered_map<std::string, Decoded> decoded;
+    const std::string key(bytes.begin(), bytes.end());
+    auto it = decoded.find(key);
+    if (it == decoded.end()) {
+        Decoded fresh;
+        fresh.image = platform::sdl::DecodeImage(bytes, &fresh.error);
+        it = decoded.emplace(key, std::move(fresh)).first;
+    }
+    error = it->second.error;
+    return it->second.image;
+}
+
+// What the game binary sets up for a headless script run, in the run's own context: the
+// resources, the picture decoder, the dump fields and the letter tapper; a store in memory, a
+// fake clock that moves with game time, and nothing that opens a browser, a clipboard or a file.
+void StartRun() {
+    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
+    engine::Sprites::SetDecoder(&DecodeOnce);
+    engine::Random::Seed(12345);
+    engine::Time::SetUtcNowSource([] {
+        return StartTicks + static_cast<std::int64_t>(engine::Time::GameTime() *
+                                                      static_cast<double>(engine::TicksPerSecond));
+    });
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    engine::Application::SetUrlOpener([](const std::string&) {});
+    engine::Application::SetClipboardWriter([](const std::string&) { return true; });
+    engine::Application::SetScreenshotCapturer([](const std::string&) { return true; });
     HouseAds::Settings ads;
     ads.countdownSeconds = HouseAds::HeadlessCountdownSeconds;
     HouseAds::SetRunSettings(ads);
-    NativeServices::Install(nullptr, nullptr);
-    NativeShare::Install(nullptr);
-    RegisterGameSceneHooks();
-    engine::Random::Seed(12345);
-    engine::Application::ClearQuit();
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    RegisterProgressDump();
+    RegisterLocaleDump();
+    RegisterDialogDumpFields();
+    AddAdsDumpField();
+    // The log of thousands of runs a second says nothing here.
+    engine::Debug::SetSink([](const std::string&) {});
 }
 
 // Every line the runner wrote out must be one JSON object, whatever the texts on screen hold.
@@ -95,35 +124,18 @@ void CheckDumps(const std::string& out) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
-    platform::sdl::InstallImageDecoder();
-    engine::Audio::Install(nullptr);
-    engine::Time::SetUtcNowSource([] {
-        return StartTicks + static_cast<std::int64_t>(engine::Time::GameTime() *
-                                                      static_cast<double>(engine::TicksPerSecond));
-    });
-    // The runner's headless wiring: nothing opens a browser, a clipboard or a file.
-    engine::Application::SetUrlOpener([](const std::string&) {});
-    engine::Application::SetClipboardWriter([](const std::string&) { return true; });
-    engine::Application::SetScreenshotCapturer([](const std::string&) { return true; });
-    // As the game binary wires a script run.
-    RegisterProgressDump();
-    RegisterDialogDumpFields();
-    AddAdsDumpField();
-    engine::Debug::SetSink([](const std::string&) {});
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ResetGame();
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     std::ostringstream err;
     int status = 0;
     {
+        // A run of its own for each input, as each start of the game is.
+        const engine::Context run;
+        StartRun();
         engine::Engine engine;
         RegisterScenes(engine);
+        RegisterGameSceneHooks();
         engine.LoadSceneNow("MainMenu");
         BudgetBackend backend;
         status = ScriptRunner(engine, &backend, Step).Run(script, out, err);

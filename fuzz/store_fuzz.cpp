@@ -19,6 +19,7 @@
 
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
@@ -121,7 +122,6 @@ void ReadKeys(const engine::PreferenceStore& store, const std::vector<std::strin
 // What the game reads of a store it has opened, through the registry and the typed helper;
 // the file's own "N_v" keys are read as protected integers and texts too.
 void ReadAsTheGame(const std::vector<std::string>& listed) {
-    PrefHashedValContainer::ResetForTests();
     std::vector<std::string> names = PrefHashedValContainer::SnapshotIntNames();
     for (const auto& key : listed) {
         if (key.size() > 2 && key.ends_with(PrefHashedValContainer::ValueSuffix)) {
@@ -163,20 +163,24 @@ bool OpenAndRead(Store::Mode mode) {
     const auto listed = ListedKeys();
     ReadKeys(*store, listed);
     ReadKeys(*store, PlainKeys());
-    engine::Prefs::Install(std::move(store));
-    ReadAsTheGame(listed);
     bool wrote = false;
-    if (mode == Store::Mode::ReadWriteCreate) {
-        try {
-            PrefHashedValContainer::Reset();
-            PrefsHelper::SetBool("music_enabled", false);
-            wrote = true;
-        } catch (const std::runtime_error&) {
-            // Damage that the opening check cannot see surfaces as a failed write.
+    {
+        // A run of the game over the store; the store closes with it.
+        const engine::Context run;
+        // The registry logs every failed check; thousands a second say nothing here.
+        engine::Debug::SetSink([](const std::string&) {});
+        engine::Prefs::Install(std::move(store));
+        ReadAsTheGame(listed);
+        if (mode == Store::Mode::ReadWriteCreate) {
+            try {
+                PrefHashedValContainer::Reset();
+                PrefsHelper::SetBool("music_enabled", false);
+                wrote = true;
+            } catch (const std::runtime_error&) {
+                // Damage that the opening check cannot see surfaces as a failed write.
+            }
         }
     }
-    engine::Prefs::Install(nullptr);
-    PrefHashedValContainer::ResetForTests();
     if (wrote) {
         // What the game has written it must be able to open again.
         const auto reopened = Store::Open(File(), Store::Mode::ReadOnly);
@@ -195,8 +199,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     Folder() = pattern;
     std::atexit(RemoveFolder);
-    // The registry logs every failed check; thousands a second say nothing here.
-    engine::Debug::SetSink([](const std::string&) {});
     return 0;
 }
 

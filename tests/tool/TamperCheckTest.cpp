@@ -152,17 +152,13 @@ protected:
     // A store as the game writes it: every protected value through the registry, beside the
     // plain settings.
     TamperCheckTest() {
-        testing_support::FreshStore fresh;
-        engine::Prefs::Install(platform::SqlitePreferenceStore::Open(original_));
-        PrefHashedValContainer::ResetForTests();
+        const testing_support::Run run(platform::SqlitePreferenceStore::Open(original_));
         for (const auto& value : ProtectedValues) {
             PrefHashedValContainer::GetInt(value.name)->SetValue(value.value);
         }
         PrefsHelper::SetString("locale", "en");
         PrefsHelper::SetBool("music_enabled", false);
         PrefsHelper::SetTime("open_word_time", 639'031'104'000'000'000);
-        PrefHashedValContainer::ResetForTests();
-        engine::Prefs::Install(nullptr);
     }
 
     // A copy of the store in a data folder of its own, edited by the sqlite3 program.
