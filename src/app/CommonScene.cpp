@@ -21,6 +21,7 @@
 #include "localization/TextHelper.h"
 #include "model/IGame.h"
 #include "model/Question.h"
+#include "services/AdsHelper.h"
 #include "services/NativeShare.h"
 #include "services/SavingHelper.h"
 
@@ -41,10 +42,17 @@ void CommonScene::Start() {
     _threadHelper = GetComponent<ThreadHelper>();
 }
 
-void CommonScene::Update(float /*deltaSeconds*/) {
-    if (engine::Input::GetKeyUp(engine::Key::Escape)) {
-        OnBackKey();
+bool CommonScene::OnKey(const engine::KeyEvent& key) {
+    if (key.phase != engine::KeyPhase::Up || key.key != engine::Key::Escape) {
+        return false;
     }
+    // A video covers the screen and takes the key, as a phone's does: going back (or
+    // quitting) behind it would lose the reward the player is watching for.
+    if (const ::AdsHelper* ads = StaticContainer::AdsHelper(); ads && ads->VideoShowing()) {
+        return true;
+    }
+    OnBackKey();
+    return true;
 }
 
 void CommonScene::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Ui.h"
 
 class IDialogContainer;
 class IGame;
@@ -13,7 +14,7 @@ class ThreadHelper;
 // What every scene shares, on the scene's root object beside its controller: the back key, the
 // way back, opening the other scene, the external pages, sharing a screenshot, and redrawing
 // every localized view after a language switch.
-class CommonScene final : public engine::Component {
+class CommonScene final : public engine::Component, public engine::IKeyHandler {
 public:
     // Where the back key leads when no dialog is open.
     enum class BackAction : int { Quit = 0, Main = 1 };
@@ -50,8 +51,9 @@ protected:
     // Makes the scene's "saving_object" and finds the scene's dialog container.
     void Awake() override;
     void Start() override;
-    // The back key, on its release.
-    void Update(float deltaSeconds) override;
+    // The back key, on its release. It lies beneath everything of the scene, so a full-screen
+    // view over the scene (an ad, the share sheet) hears the key first.
+    bool OnKey(const engine::KeyEvent& key) override;
     // No sound effect carries over into the next scene.
     void OnDestroy() override;
 

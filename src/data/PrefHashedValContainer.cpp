@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/HashedJsonWrappersContainer.h"
+#include "data/PrefsTransaction.h"
 #include "data/ProtectedNames.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
@@ -121,12 +122,20 @@ void PrefHashedValContainer::SaveString(PrefHashedString& prefHashedString) {
     batch.Commit();
 }
 
+// One transaction: a reset cut short (a kill, a full disk) must not leave the progress back at
+// the start beside the coins of the game it ended, nor the other way round.
 void PrefHashedValContainer::Reset() {
+    std::vector<std::string> names;
     for (const auto hintType : ProtectedNames::HintTypes) {
-        GetInt(ProtectedNames::ActiveHints(hintType))->SetValue(0);
+        names.push_back(ProtectedNames::ActiveHints(hintType));
     }
-    GetInt(ProtectedNames::LastQuestion)->SetValue(0);
-    GetInt(ProtectedNames::Money)->SetValue(0);
+    names.emplace_back(ProtectedNames::LastQuestion);
+    names.emplace_back(ProtectedNames::Money);
+    PrefsTransaction transaction(names);
+    for (const auto& name : names) {
+        GetInt(name)->SetValue(0);
+    }
+    transaction.Commit();
 }
 
 std::vector<std::string> PrefHashedValContainer::SnapshotIntNames() {

@@ -51,6 +51,7 @@ struct InputState {
     std::vector<Key> up;
     std::vector<PointerInput> pointers;
     std::string typed;
+    std::vector<KeyEvent> keys;
     Vec2 lastTouch{};
 };
 

@@ -61,7 +61,8 @@ public:
 
     // --- frames (EngineFrame.cpp)
     // One frame: start pending components, deliver input, update, resume routines and
-    // delayed calls, then destroy what was marked and load a requested scene.
+    // delayed calls, then destroy what was marked, load a requested scene and start what the
+    // frame made, so that the frame is drawn with it started.
     void Step(float deltaSeconds);
     bool InFrame() const { return inFrame_; }
 
@@ -92,6 +93,11 @@ public:
     }
     // The topmost active object whose view catches the point, or none.
     GameObject* HitTest(Vec2 point) const;
+    // A tap at a world point now, as a finger's (pressed and released on the spot): what
+    // covers the point takes it. For keys that stand for taps. False when nothing took it.
+    bool TapAt(Vec2 point);
+    // The pointer id of TapAt's taps.
+    static constexpr int KeyboardPointerId = -1;
 
     // --- used by the object operations (GameObject.h); EngineObjects.cpp
     GameObject& CreateObject(std::string name, GameObject* parent);
@@ -141,6 +147,8 @@ private:
     // frames
     void RunStarts();
     void DeliverInput();
+    void DeliverPointer(const PointerInput& input);
+    void DeliverKeys();
     void RunUpdates(float deltaSeconds);
     void CollectComponents(std::vector<Handle<Component>>& out) const;
     // scenes

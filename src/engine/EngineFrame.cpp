@@ -51,11 +51,16 @@ void Engine::Step(float deltaSeconds) {
     Time::BeginFrame(deltaSeconds);
     RunStarts();
     DeliverInput();
+    DeliverKeys();
     RunUpdates(deltaSeconds);
     scheduler_.RunRoutines();
     scheduler_.RunInvokes();
     ProcessDestroys();
     ProcessSceneLoad();
+    ProcessDestroys();
+    // What this frame made (a loaded scene, an opened dialog) starts before the frame is drawn,
+    // so the first picture of it is its started self, not its template.
+    RunStarts();
     ProcessDestroys();
     Input::EndFrame();
     inFrame_ = false;
@@ -114,32 +119,78 @@ GameObject* Engine::HitTest(Vec2 point) const {
 
 void Engine::DeliverInput() {
     for (const PointerInput& input : Input::TakePointerEvents()) {
-        const PointerEventData data{input.position, input.pointerId};
-        GameObject* hit = HitTest(input.position);
-        if (input.phase == PointerPhase::Down) {
-            Press press;
-            press.hit = hit;
-            press.clickTarget = HandlerObject<IPointerClickHandler>(hit);
-            presses_[input.pointerId] = press;
-            Execute<IPointerDownHandler>(hit, "OnPointerDown",
-                                         [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-            continue;
-        }
-        const auto it = presses_.find(input.pointerId);
-        if (it == presses_.end()) {
-            continue;
-        }
-        const Press press = it->second;
-        presses_.erase(it);
-        if (GameObject* pressed = press.hit.Get()) {
-            Execute<IPointerUpHandler>(pressed, "OnPointerUp",
-                                       [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        }
-        GameObject* clickTarget = press.clickTarget.Get();
-        if (clickTarget &&
-            HandlerObject<IPointerClickHandler>(HitTest(input.position)) == clickTarget) {
-            Execute<IPointerClickHandler>(clickTarget, "OnPointerClick",
-                                          [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        DeliverPointer(input);
+    }
+}
+
+void Engine::DeliverPointer(const PointerInput& input) {
+    const PointerEventData data{input.position, input.pointerId};
+    GameObject* hit = HitTest(input.position);
+    if (input.phase == PointerPhase::Down) {
+        Press press;
+        press.hit = hit;
+        press.clickTarget = HandlerObject<IPointerClickHandler>(hit);
+        presses_[input.pointerId] = press;
+        Execute<IPointerDownHandler>(hit, "OnPointerDown",
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        return;
+    }
+    const auto it = presses_.find(input.pointerId);
+    if (it == presses_.end()) {
+        return;
+    }
+    const Press press = it->second;
+    presses_.erase(it);
+    if (GameObject* pressed = press.hit.Get()) {
+        Execute<IPointerUpHandler>(pressed, "OnPointerUp",
+                                   [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    GameObject* clickTarget = press.clickTarget.Get();
+    if (clickTarget &&
+        HandlerObject<IPointerClickHandler>(HitTest(input.position)) == clickTarget) {
+        Execute<IPointerClickHandler>(clickTarget, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+}
+
+bool Engine::TapAt(Vec2 point) {
+    if (!HitTest(point)) {
+        return false;
+    }
+    DeliverPointer(PointerInput{PointerPhase::Down, point, KeyboardPointerId});
+    DeliverPointer(PointerInput{PointerPhase::Up, point, KeyboardPointerId});
+    return true;
+}
+
+void Engine::DeliverKeys() {
+    const std::vector<KeyEvent> keys = Input::KeyEvents();
+    if (keys.empty()) {
+        return;
+    }
+    std::vector<Handle<Component>> handlers;
+    for (const KeyEvent& key : keys) {
+        // Looked up again for each key: the one before may have opened or closed a view.
+        handlers.clear();
+        VisitObjects(false, [&](const GameObject& o) {
+            for (const auto& c : o.Components()) {
+                if (dynamic_cast<IKeyHandler*>(c.get())) {
+                    handlers.emplace_back(c.get());
+                }
+            }
+            return true;
+        });
+        for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+            Component* c = it->Get();
+            auto* handler = dynamic_cast<IKeyHandler*>(c);
+            if (!handler || !c->IsActiveAndEnabled()) {
+                continue;
+            }
+            // A handler that failed has taken the key: it may have acted on it already.
+            bool taken = true;
+            Guarded("OnKey", c, [&] { taken = handler->OnKey(key); });
+            if (taken) {
+                break;
+            }
         }
     }
 }

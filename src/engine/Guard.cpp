@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Component.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -18,6 +19,10 @@ std::string Demangled(const std::type_info& type) {
     return status == 0 && demangled ? demangled.get() : type.name();
 }
 }  // namespace
+
+const std::type_info* DynamicTypeOf(const Component* component) noexcept {
+    return component ? &typeid(*component) : nullptr;
+}
 
 void LogGuardFailure(std::string_view what, std::string_view name, const std::type_info* type,
                      const std::exception_ptr& error) noexcept {

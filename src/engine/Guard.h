@@ -13,6 +13,9 @@ class Component;
 //   "[Engine] <what>[ <name>][ of <component type>] failed: <message>"
 void LogGuardFailure(std::string_view what, std::string_view name, const std::type_info* type,
                      const std::exception_ptr& error) noexcept;
+// The component's dynamic type, or none. Out of line: Component is incomplete here, and clang
+// (the fuzz build) refuses typeid of it even in a template.
+const std::type_info* DynamicTypeOf(const Component* component) noexcept;
 
 // Runs one callback of the engine (a frame step, a start, a click, a routine step, a delayed
 // call, a completion): an exception ends this callback only and is logged; the caller goes on.
@@ -21,7 +24,7 @@ void LogGuardFailure(std::string_view what, std::string_view name, const std::ty
 template <class Callback>
 void Guarded(std::string_view what, std::string_view name, const Component* component,
              Callback&& callback) noexcept {
-    const std::type_info* type = component ? &typeid(*component) : nullptr;
+    const std::type_info* type = DynamicTypeOf(component);
     try {
         std::forward<Callback>(callback)();
     } catch (...) {

@@ -31,16 +31,26 @@ const std::string& Input::TypedText() {
     return State().typed;
 }
 
+const std::vector<KeyEvent>& Input::KeyEvents() {
+    return State().keys;
+}
+
 void Input::PressKey(Key key) {
     State().down.push_back(key);
+    State().keys.push_back(KeyEvent{KeyPhase::Down, key, {}});
 }
 
 void Input::ReleaseKey(Key key) {
     State().up.push_back(key);
+    State().keys.push_back(KeyEvent{KeyPhase::Up, key, {}});
 }
 
 void Input::AddText(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
     State().typed += text;
+    State().keys.push_back(KeyEvent{KeyPhase::Text, Key::None, text});
 }
 
 void Input::QueuePointer(PointerPhase phase, Vec2 position, int pointerId) {
@@ -58,6 +68,7 @@ void Input::EndFrame() {
     state.down.clear();
     state.up.clear();
     state.typed.clear();
+    state.keys.clear();
 }
 
 void Input::Reset() {

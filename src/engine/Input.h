@@ -7,7 +7,17 @@
 
 namespace engine {
 
-enum class Key { Escape, Enter, Backspace, Space };
+// None stands for no key (text events).
+enum class Key { Escape, Enter, Backspace, Space, None };
+
+// One key of the frame, in the order the keyboard gave them: a key going down or up, or text
+// the keyboard produced (UTF-8, with the key None).
+enum class KeyPhase { Down, Up, Text };
+struct KeyEvent {
+    KeyPhase phase = KeyPhase::Down;
+    Key key = Key::None;
+    std::string text;
+};
 
 enum class PointerPhase { Down, Up };
 
@@ -28,6 +38,8 @@ public:
     static Vec2 LastTouchPosition();
     // Text typed during this frame (UTF-8).
     static const std::string& TypedText();
+    // This frame's keys and text in order; the engine hands them to the key handlers.
+    static const std::vector<KeyEvent>& KeyEvents();
 
     // Backend side.
     static void PressKey(Key key);

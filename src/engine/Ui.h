@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 
@@ -32,6 +33,16 @@ class IPointerClickHandler {
 public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+
+// Keys go to the key handlers from the topmost object down (drawing order reversed, the
+// persistent scene's full-screen views first), and stop at the first that takes them: a
+// modal view takes what the screen beneath must not hear, as its backdrop does with touches.
+class IKeyHandler {
+public:
+    virtual ~IKeyHandler() = default;
+    // True when the key was taken.
+    virtual bool OnKey(const KeyEvent& key) = 0;
 };
 
 // A view drawn in the object's rectangle; it catches pointers unless raycastTarget is off.

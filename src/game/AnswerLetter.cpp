@@ -8,10 +8,12 @@
 #include "localization/Utf.h"
 
 void AnswerLetter::SetViews(engine::TextView* text, engine::ImageView* underscoreImage,
-                            engine::GameObject* crossedImage) {
+                            engine::GameObject* crossedImage,
+                            const std::vector<engine::GameObject*>& wrongMarks) {
     _text = text;
     _underscoreImage = underscoreImage;
     _crossedImage = crossedImage;
+    _wrongMarks.assign(wrongMarks.begin(), wrongMarks.end());
 }
 
 void AnswerLetter::SetLetter(char16_t letter) {
@@ -40,6 +42,11 @@ void AnswerLetter::UpdateState() {
     }
     if (auto* cross = _crossedImage.Get()) {
         cross->SetActive(_state == State::NormWrong);
+    }
+    for (const auto& handle : _wrongMarks) {
+        if (auto* mark = handle.Get()) {
+            mark->SetActive(_state == State::Wrong);
+        }
     }
 }
 

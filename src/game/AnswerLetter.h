@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,10 +25,13 @@ public:
         Right = 4,
     };
 
-    // The views the scene gives a slot: the letter, the line under it and the cross shown over
-    // a near answer's differing letter.
+    // The views the scene gives a slot: the letter, the line under it, the cross shown over
+    // a near answer's differing letter and the marks of a wrong answer's letters (shown only
+    // then). The marks tell the states apart for a player who cannot tell red from the other
+    // colours.
     void SetViews(engine::TextView* text, engine::ImageView* underscoreImage,
-                  engine::GameObject* crossedImage);
+                  engine::GameObject* crossedImage,
+                  const std::vector<engine::GameObject*>& wrongMarks = {});
 
     char16_t ReqLetter() const { return _reqLetter; }
     void SetReqLetter(char16_t letter) { _reqLetter = letter; }
@@ -50,6 +54,7 @@ private:
     engine::Handle<engine::TextView> _text;
     engine::Handle<engine::ImageView> _underscoreImage;
     engine::Handle<engine::GameObject> _crossedImage;
+    std::vector<engine::Handle<engine::GameObject>> _wrongMarks;
     char16_t _reqLetter = 0;
     char16_t _letter = 0;
     bool _blocked = false;

@@ -296,9 +296,19 @@ void HintController::OpenAnswerLetter(AnswerLetter& answerLetter, engine::Color 
         }
     }
     // Only tiles placed elsewhere carry it: the first in pool order moves, its slot is left empty.
-    for (RandomLetter* tile : tiles) {
-        if (tile->Letter() == wanted && !tile->Blocked() && bound.ContainsValue(*tile)) {
-            _gameController->RemoveAnswerLetter(*CollectionUtils::GetKeyByValue(bound, tile));
+    // One the player placed goes before one a hint opened: that slot holds its own letter, and
+    // emptying it would leave a hole no later opening fills (the open-word video's list of open
+    // slots was taken before).
+    for (const bool fromOpenedSlot : {false, true}) {
+        for (RandomLetter* tile : tiles) {
+            if (tile->Letter() != wanted || tile->Blocked() || !bound.ContainsValue(*tile)) {
+                continue;
+            }
+            const auto holder = CollectionUtils::GetKeyByValue(bound, tile);
+            if (holder->Blocked() != fromOpenedSlot) {
+                continue;
+            }
+            _gameController->RemoveAnswerLetter(*holder);
             open(*tile);
             return;
         }

@@ -13,6 +13,19 @@ bool IsLowSurrogate(char32_t c) {
 
 }  // namespace
 
+char32_t UpperCaseLetter(char32_t c) {
+    if (c >= U'a' && c <= U'z') {
+        return c - U'a' + U'A';
+    }
+    if (c >= U'\u0430' && c <= U'\u044F') {  // а..я -> А..Я
+        return c - 0x20;
+    }
+    if (c == U'\u0451') {  // ё -> Ё
+        return U'\u0401';
+    }
+    return c;
+}
+
 char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end) {
     const std::uint8_t b0 = *p++;
     if (b0 < 0x80) {

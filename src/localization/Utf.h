@@ -62,6 +62,9 @@ private:
 // sequence gives U+FFFD and consumes its maximal subpart, so decoding resumes at the first byte
 // that cannot belong to it.
 char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end);
+// The capital of a letter of the game's two alphabets: Latin a-z and Cyrillic а-я and ё. Every
+// other code point comes back as it is (the pools hold capitals only).
+char32_t UpperCaseLetter(char32_t c);
 // Appends the UTF-8 form of `c`, a code point that is not a surrogate.
 void AppendCodePoint(std::string& out, char32_t c);
 

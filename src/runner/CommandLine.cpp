@@ -56,6 +56,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.player)) {
                 break;
             }
+        } else if (arg == "--store-trace") {
+            if (!value(o.storeTrace)) {
+                break;
+            }
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) {
@@ -106,6 +110,7 @@ std::string UsageText() {
            "  --quit-after N    quit once N frames are shown (start-up timing)\n"
            "  --resources DIR   the game's resources folder\n"
            "  --ads-fail        every ad load fails (the game retries every 5 s)\n"
+           "  --store-trace FILE  write every committed change of the saved progress to FILE\n"
            "  --help            this text\n"
            "script commands, one a line ('#' starts a comment):\n"
            "  frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | "

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string cloudDir;                 // empty: the folder "cloud" beside the preference store
     std::string cloudUrl;                 // a Redis server instead of a folder; empty: none
     std::string player;                   // empty: the account's login name
+    std::string storeTrace;               // every committed store change to this file
 };
 
 struct CommandLineResult {

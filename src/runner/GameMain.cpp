@@ -35,6 +35,7 @@
 #include "runner/ProgressDump.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ServicesSetup.h"
+#include "runner/StoreTrace.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
 #include "services/NativeShare.h"
@@ -149,6 +150,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RunState run;
     platform::sdl::SdlAudioDevice* sound = nullptr;  // the run's context owns it
+    TracingPreferenceStore* trace = nullptr;         // likewise
     try {
         UseResources(ResourcesRoot(options));
         platform::sdl::InstallImageDecoder();
@@ -162,8 +164,15 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // anything is shown, and the file is left as it is.
         const fs::path dataDir =
             options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
-        engine::Prefs::Install(
-            platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
+        std::unique_ptr<engine::PreferenceStore> store =
+            platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName);
+        if (!options.storeTrace.empty()) {
+            auto traced =
+                std::make_unique<TracingPreferenceStore>(std::move(store), options.storeTrace);
+            trace = traced.get();
+            store = std::move(traced);
+        }
+        engine::Prefs::Install(std::move(store));
         InstallNativeServices(options, dataDir);
         RegisterProgressDump();
         RegisterLocaleDump();
@@ -172,6 +181,10 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        if (const engine::SpritePtr icon = engine::Sprites::Load("ui/icon");
+            icon && icon->GetImage()) {
+            run.backend->SetWindowIcon(*icon->GetImage());
+        }
         // Headless runs are silent unless a driver is asked for (the disk driver records).
         // The sound device opens later, off the way to the first frame, and so after the backend
         // has set SDL's hints, which the mixer's thread reads while it runs.
@@ -217,7 +230,11 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (sound) {
             platform::sdl::StartAudio(*sound);
         }
-        return RunScript(*run.engine, run.backend.get(), script, out, err);
+        ScriptRunner runner(*run.engine, run.backend.get());
+        if (trace) {
+            runner.SetLineListener([trace](long line) { trace->SetScriptLine(line); });
+        }
+        return runner.Run(script, out, err);
     }
     RunWindowLoop(*run.engine, *run.backend, options.quitAfterFrames, [sound] {
         if (sound) {

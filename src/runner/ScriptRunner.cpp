@@ -167,6 +167,9 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
         }
         const std::string command = content.substr(0, split);
         const std::string argument = Trim(content.substr(split));
+        if (lineListener_) {
+            lineListener_(number);
+        }
         std::string error;
         int status = BadLine;
         try {

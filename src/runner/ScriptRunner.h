@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
@@ -29,6 +31,10 @@ public:
     ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step = FixedStep);
 
     int Run(std::istream& script, std::ostream& out, std::ostream& err);
+    // Called with each command's line number before the command runs.
+    void SetLineListener(std::function<void(long line)> listener) {
+        lineListener_ = std::move(listener);
+    }
 
 private:
     // Runs one command: 0, or the status it fails with (see above), saying why in `error`.
@@ -43,6 +49,7 @@ private:
     engine::Backend* backend_;
     float step_;
     bool quit_ = false;
+    std::function<void(long)> lineListener_;
 };
 
 // The same as ScriptRunner(engine, backend).Run(script, out, err).

@@ -49,6 +49,7 @@ engine::GameObject& BuildOneButtonTemplate(engine::GameObject& parent) {
                                           {0.0f, look::DialogButtonRow(SimplePanelHeight)},
                                           WideButtonWidth, ButtonHeight);
         Bind(ok, dialog, [](OneButtonDialog& d) { d.OnClicked(); });
+        dialog.SetDefaultButtons({&ok});
     });
 }
 
@@ -66,6 +67,7 @@ engine::GameObject& BuildTwoButtonsTemplate(engine::GameObject& parent) {
                                            "Dialog_yes", {x, row}, PairButtonWidth, ButtonHeight);
         Bind(yes, dialog, [](TwoButtonsDialog& d) { d.OnPositiveClicked(); });
         Bind(no, dialog, [](TwoButtonsDialog& d) { d.OnNegativeClicked(); });
+        dialog.SetDefaultButtons({&yes});
     });
 }
 
@@ -97,5 +99,6 @@ engine::GameObject& BuildRateTemplate(engine::GameObject& parent) {
                                             "Rate_button", {x, row}, PairButtonWidth, ButtonHeight);
         Bind(rate, dialog, [](RateDialog& d) { d.Rate(); });
         Bind(later, dialog, [](RateDialog& d) { d.Hide(); });
+        dialog.SetDefaultButtons({&rate});
     });
 }

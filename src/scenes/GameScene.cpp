@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "game/AnswerLetter.h"
+#include "game/GameKeyboard.h"
 #include "game/HintController.h"
 #include "game/QuestionImageController.h"
 #include "game/RandomLetter.h"
@@ -57,11 +58,13 @@ constexpr float FrameSide = 5.46f;
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
 constexpr Color Gold{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr Color StrikeInk{0.16f, 0.08f, 0.30f, 1.0f};
+constexpr float StrikeHeight = 0.06f;
 
 // --- templates
 
-// One answer slot: a faint backdrop (its hit area), the letter, the line under it and the
-// cross of a near answer's differing letter.
+// One answer slot: a faint backdrop (its hit area), the letter, the line under it, the cross
+// of a near answer's differing letter and the marks of a wrong answer.
 GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
     GameObject& slot = engine::CreateTemplate("answerLetter", &area, [](GameObject& root) {
         root.SetPivot({0.0f, 0.0f});
@@ -69,8 +72,14 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
         auto& backdrop = root.AddComponent<engine::ImageView>();
         backdrop.SetSprite(engine::Sprites::Load("ui/toast"));
         backdrop.SetColor(SlotShade);
+        root.AddComponent<ScaleButton>();
         root.AddComponent<engine::Button>();
         const Vec2 middle{SlotWidth / 2, SlotHeight / 2};
+        // A wrong answer's letters stand on a light plate and are struck through: they differ
+        // from the others by more than red, and red reads on the plate.
+        engine::ImageView& plate = look::Picture("wrongPlate", root, "tile", middle,
+                                                 SlotWidth - 0.04f, SlotHeight - 0.04f);
+        plate.gameObject().SetActive(false);
         engine::TextView& letter =
             look::Label("text", root, {middle.x, middle.y + 0.03f}, SlotWidth, SlotHeight,
                         SlotLetterSize, look::OnColour);
@@ -78,7 +87,12 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
             look::Picture("underscore", root, "slot", {middle.x, 0.06f}, SlotWidth - 0.1f, 0.07f);
         engine::ImageView& cross = look::Picture("cross", root, "cross", middle, 0.34f, 0.34f);
         cross.gameObject().SetActive(false);
-        root.AddComponent<AnswerLetter>().SetViews(&letter, &line, &cross.gameObject());
+        engine::ImageView& strike = look::Picture(
+            "strike", root, "slot", {middle.x, middle.y + 0.03f}, SlotWidth - 0.12f, StrikeHeight);
+        strike.SetColor(StrikeInk);
+        strike.gameObject().SetActive(false);
+        root.AddComponent<AnswerLetter>().SetViews(&letter, &line, &cross.gameObject(),
+                                                   {&plate.gameObject(), &strike.gameObject()});
     });
     slot.SetPosition({0.0f, y, 0.0f});
     slot.SetActive(true);
@@ -224,6 +238,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,
                                                    hints.removeRedundant);
     auto& controller = root.AddComponent<ThemeGameSceneController>();
+    root.AddComponent<GameKeyboard>();
     controller.SetSceneObjects(top.menu, &slot, &tile1, &tile2);
     controller.SetViews(top.money, top.questionNumber, hints.openWordTimer, hints.openWord,
                         hints.share);

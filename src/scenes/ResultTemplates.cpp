@@ -147,6 +147,7 @@ void BuildAnswered(GameObject& root, const std::string& titleKey, const std::str
     engine::Button& next = NextButton(views.panel, row);
     dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
     dialog.SetNextButton(&next);
+    dialog.SetDefaultButtons({&next});
 }
 }  // namespace
 
@@ -194,6 +195,8 @@ engine::GameObject& BuildWrongResultTemplate(engine::GameObject& parent) {
         dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
         dialog.SetNextButton(&next);
         dialog.SetButtons(&restart, &skip, &timer);
+        // Try again; after a skip the retry gives way to next.
+        dialog.SetDefaultButtons({&restart, &next});
     });
 }
 

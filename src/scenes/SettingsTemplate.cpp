@@ -119,5 +119,7 @@ engine::GameObject& BuildSettingsTemplate(engine::GameObject& parent) {
                             .languageSwitcher = &languageSwitcher,
                             .resetProgressBtn = &reset,
                             .versionText = &MakeVersionText(panel)});
+        // Nothing here is a yes; Enter is done with the settings, as the cross is.
+        dialog.SetDefaultButtons({&close});
     });
 }

@@ -112,6 +112,7 @@ void AdsHelper::PlayVideo(VideoShownHandler callback) {
     if (_rewardBasedVideo && _rewardBasedVideo->IsLoaded()) {
         _rewardBasedVideo->Show();
         _onVideoShown = std::move(callback);
+        _videoShowing = true;
     }
 }
 
@@ -152,6 +153,7 @@ void AdsHelper::HandleRewardBasedVideoRewarded(ads::RewardedVideo& /*sender*/,
 
 void AdsHelper::HandleRewardBasedVideoClosed(ads::RewardedVideo& /*sender*/,
                                              const ads::EventArgs& /*args*/) {
+    _videoShowing = false;
     RequestRewardBasedVideo();
     engine::Debug::Log("HandleRewardBasedVideoClosed event received");
 }

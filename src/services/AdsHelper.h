@@ -31,6 +31,8 @@ public:
     void ShowBanner();
     void HideBanner();
     bool BannerEnabled() const { return _bannerEnabled; }
+    // From a video's show until it is closed: it covers the screen and takes the back key.
+    bool VideoShowing() const { return _videoShowing; }
 
 protected:
     // Initialises the package, creates the banner and asks for a banner and a video.
@@ -69,4 +71,5 @@ private:
     std::shared_ptr<ads::RewardedVideo> _rewardBasedVideo;
     VideoShownHandler _onVideoShown;
     bool _bannerEnabled = false;
+    bool _videoShowing = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "services/NativeServices.h"
+#include "widgets/ModalKeys.h"
+#include "widgets/ScaleButton.h"
 
 namespace game_services_overlays {
 namespace {
@@ -146,20 +148,23 @@ engine::Handle<engine::GameObject> ShowSheet(const std::string& title, const std
     engine::GameObject& close =
         AddImage(sheet, "closeButton", 2.15f, 2.95f, 0.8f, 0.8f, "ui/close");
     engine::Handle<engine::GameObject> handle(root);
+    close.AddComponent<ScaleButton>();
+    auto& closeButton = close.AddComponent<engine::Button>();
+    // The keys are the sheet's while it shows; the back key closes it.
+    root.AddComponent<ModalKeys>().SetCloseButton(&closeButton);
     // Runs once: the first click destroys the sheet and its button with it.
-    close.AddComponent<engine::Button>().AddListener(
-        [handle, onClose = std::move(onClose), closed = false]() mutable {
-            if (closed) {
-                return;
-            }
-            closed = true;
-            if (engine::GameObject* view = handle.Get()) {
-                engine::Destroy(*view);
-            }
-            if (onClose) {
-                onClose();
-            }
-        });
+    closeButton.AddListener([handle, onClose = std::move(onClose), closed = false]() mutable {
+        if (closed) {
+            return;
+        }
+        closed = true;
+        if (engine::GameObject* view = handle.Get()) {
+            engine::Destroy(*view);
+        }
+        if (onClose) {
+            onClose();
+        }
+    });
     return handle;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "localization/TextFormat.h"
 #include "localization/TextHelper.h"
+#include "widgets/ModalKeys.h"
 #include "widgets/ScaleButton.h"
 
 namespace {
@@ -62,8 +63,10 @@ std::string TextLocale() {
 VideoOverlayViews BuildVideoOverlay(GameObject& parent) {
     VideoOverlayViews views;
     GameObject& root = Place(parent, "AdVideo", 0.0f, 0.0f, ScreenWidth, ScreenHeight);
-    // The backdrop catches every tap: nothing under the video may react while it plays.
+    // The backdrop catches every tap and the keys go nowhere: nothing under the video may react
+    // while it plays, and, like the back button under a phone's ad, Escape does not end it.
     Image(root, nullptr, Backdrop);
+    root.AddComponent<ModalKeys>();
     views.root = root;
 
     GameObject& badge = Place(root, "adBadge", -2.3f, 4.45f, 0.96f, 0.4f);

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "localization/LocalizedText.h"
+#include "widgets/ModalKeys.h"
 #include "widgets/ScaleButton.h"
 
 namespace fs = std::filesystem;
@@ -209,12 +210,15 @@ void OverlayShareSheet::ShowOverlay(const std::string& text, const std::optional
     GameObject& close = Box(CloseButtonName, root, -3.3f, 2.6f, 0.89f);
     close.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load("ui/button"));
     close.AddComponent<ScaleButton>();
-    close.AddComponent<engine::Button>().AddListener([overlay = engine::Handle<GameObject>(&root)] {
+    auto& closeButton = close.AddComponent<engine::Button>();
+    closeButton.AddListener([overlay = engine::Handle<GameObject>(&root)] {
         if (GameObject* o = overlay.Get()) {
             o->SetActive(false);
             engine::Destroy(*o);
         }
     });
+    // The keys are the sheet's while it shows; the back key closes it.
+    root.AddComponent<ModalKeys>().SetCloseButton(&closeButton);
     GameObject& label = Box("label", close, 0.03f, 2.6f, 0.89f);
     Text(label, 0.34f, Frame).SetBold(true);
     label.AddComponent<LocalizedText>().SetText("Dialog_close");

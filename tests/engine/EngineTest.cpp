@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "support/EngineHarness.h"
@@ -527,3 +528,107 @@ TEST_F(EngineTest, WorldPositionAndScaleFollowTheParent) {
 }
 
 }  // namespace
+
+// Takes the keys its filter accepts and notes each key it hears; Escape may close its object.
+class KeyTaker : public engine::Component, public engine::IKeyHandler {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::function<bool(const engine::KeyEvent&)> takes;
+    bool OnKey(const engine::KeyEvent& key) override {
+        journal->push_back(gameObject().Name() + ":" +
+                           (key.phase == engine::KeyPhase::Text ? key.text : "key"));
+        return takes(key);
+    }
+};
+
+TEST_F(EngineTest, KeysGoFromTheTopmostHandlerDownUntilOneTakesThem) {
+    auto make = [&](const std::string& name, std::function<bool(const engine::KeyEvent&)> takes,
+                    GameObject* parent = nullptr) -> GameObject& {
+        GameObject& object = engine::CreateObject(name, parent);
+        auto& taker = object.AddComponent<KeyTaker>();
+        taker.journal = &journal;
+        taker.takes = std::move(takes);
+        return object;
+    };
+    auto text = [](const engine::KeyEvent& key) { return key.phase == engine::KeyPhase::Text; };
+    GameObject& scene = make("scene", [](const engine::KeyEvent&) { return true; });
+    GameObject& dialog = make("dialog", text, &scene);  // a child draws over its parent
+    // The top view closes itself on a key: the next key no longer meets it.
+    GameObject& overlay = make("overlay", nullptr);
+    overlay.GetComponent<KeyTaker>()->takes = [&overlay](const engine::KeyEvent& key) {
+        if (key.phase == engine::KeyPhase::Down) {
+            overlay.SetActive(false);
+        }
+        return false;
+    };
+
+    engine::Input::AddText("a");
+    engine::Input::PressKey(engine::Key::Enter);
+    engine::Input::AddText("b");
+    harness.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"overlay:a", "dialog:a", "overlay:key",
+                                                 "dialog:key", "scene:key", "dialog:b"}));
+    journal.clear();
+    dialog.SetActive(false);
+    engine::Input::AddText("c");
+    harness.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"scene:c"}));
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_TRUE(journal.empty()) << "keys last one frame";
+}
+
+TEST_F(EngineTest, ATapAtAPointGoesToWhatCoversIt) {
+    GameObject& button = engine::CreateObject("button");
+    button.SetSize(1.0f, 1.0f);
+    button.AddComponent<engine::ImageView>();
+    int clicks = 0;
+    button.AddComponent<engine::Button>().AddListener([&] { ++clicks; });
+    EXPECT_TRUE(harness.Engine().TapAt({0.0f, 0.0f}));
+    EXPECT_EQ(clicks, 1) << "at once, without a frame";
+    EXPECT_FALSE(harness.Engine().TapAt({3.0f, 3.0f})) << "nothing there";
+    GameObject& cover = engine::CreateObject("cover");
+    cover.SetSize(4.0f, 4.0f);
+    cover.AddComponent<engine::ImageView>();
+    EXPECT_TRUE(harness.Engine().TapAt({0.0f, 0.0f}));
+    EXPECT_EQ(clicks, 1) << "the cover took it";
+}
+
+class StartFlag : public engine::Component {
+public:
+    bool started = false;
+
+protected:
+    void Start() override { started = true; }
+};
+
+// Makes an object with a StartFlag in its first update.
+class Maker : public engine::Component {
+public:
+    engine::Handle<StartFlag> made;
+
+protected:
+    void Update(float) override {
+        if (!made) {
+            made = &engine::CreateObject("made").AddComponent<StartFlag>();
+        }
+    }
+};
+
+// The frame that loads a scene or makes an object is drawn with it started: no picture of a
+// scene or dialog as its template, before its start step ran.
+TEST_F(EngineTest, WhatAFrameMakesStartsBeforeTheFrameIsDrawn) {
+    harness.Engine().RegisterScene(
+        "Next", [](engine::Scene&) { engine::CreateObject("root").AddComponent<StartFlag>(); });
+    harness.Engine().LoadScene("Next");
+    harness.Engine().Step(EngineHarness::DefaultStep);
+    const auto* flag = harness.Engine().FindObjectOfType<StartFlag>();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->started);
+
+    auto& maker = engine::CreateObject("maker").AddComponent<Maker>();
+    harness.Engine().Step(EngineHarness::DefaultStep);  // the maker starts
+    harness.Engine().Step(EngineHarness::DefaultStep);  // its update makes the object
+    ASSERT_TRUE(maker.made);
+    EXPECT_TRUE(maker.made->started);
+}

@@ -196,6 +196,33 @@ TEST_F(HintControllerTest, AnOpenedSlotTakesTheTileFromAnotherSlot) {
     EXPECT_FALSE(Slots()[0]->Blocked());
 }
 
+// The letter a slot needs sits in a hint-opened slot and in a slot where the player put it by
+// mistake: the mistaken one moves, and the opened slot keeps its letter (the video opens the whole
+// word, not all of it but one hole).
+TEST_F(HintControllerTest, AnOpenedSlotKeepsItsTileWhenAMisplacedOneCarriesTheLetter) {
+    Play({Q("AAB")}, 0, 1000);
+    std::vector<RandomLetter*> as;
+    for (const auto& tile : Tiles()) {
+        if (tile->Letter() == u'A') {
+            if (as.size() < 2) {
+                as.push_back(tile.Get());
+            } else {
+                tile->SetBlocked(true);  // two tiles carry A, the first in pool order first
+            }
+        }
+    }
+    ASSERT_EQ(as.size(), 2u);
+    Controller().AddAnswerLetter(*Slots()[0], *as[0]);
+    Slots()[0]->SetBlocked(true);                       // opened by a hint
+    Controller().AddAnswerLetter(*Slots()[2], *as[1]);  // an A in the B's slot
+    harness.Wait(0.2f);
+    Hints().OpenAllLetters();
+    harness.Wait(0.2f);
+    EXPECT_EQ(ShownLetters(), u"AAB");
+    EXPECT_EQ(Controller().BoundedLetters().Find(*Slots()[0]), as[0]);
+    EXPECT_EQ(Controller().BoundedLetters().Find(*Slots()[1]), as[1]);
+}
+
 // Remove redundant takes back wrong letters the player placed, hides them, and leaves exactly
 // the letters the answer needs; it cannot be applied again.
 TEST_F(HintControllerTest, RemoveRedundantLeavesExactlyTheNeededLetters) {

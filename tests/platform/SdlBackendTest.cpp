@@ -54,6 +54,29 @@ TEST(FrameTransformTest, LetterboxesTheFrameAndMapsBothWays) {
     }
 }
 
+// The window starts at the default size where it fits with its title bar, else as large a 9:16
+// window as fits.
+TEST(FrameTransformTest, TheWindowStartsAtASizeThatFitsTheScreen) {
+    struct Case {
+        int usableWidth, usableHeight;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1080, 540, 960},                         // fits
+        {1024, 1024, 540, 960},                         // just: 960 + 64
+        {1366, 728, 373, 664},                          // a small laptop under its task bar
+        {1280, 1023, 539, 959}, {300, 1080, 300, 533},  // narrower than 9:16
+        {0, 0, 540, 960},                               // no display known
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight));
+        const auto [width, height] = FrameTransform::StartWindowSize(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_LE(width, std::max(c.usableWidth, 540));
+    }
+}
+
 void PushMouse(Uint32 type, int x, int y) {
     SDL_Event event{};
     event.type = type;
@@ -65,10 +88,18 @@ void PushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
-void PushKey(Uint32 type, SDL_Keycode key) {
+void PushKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = key;
+    event.key.repeat = repeat;
+    SDL_PushEvent(&event);
+}
+
+void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
     SDL_PushEvent(&event);
 }
 
@@ -94,6 +125,34 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
     EXPECT_NEAR(pointers[1].position.x, -5.625f / 2, 1e-3f);
     EXPECT_NEAR(pointers[1].position.y, 5.0f, 1e-3f);
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::Escape));
+
+    // Keys and text in the order they came; a held key repeats only as Backspace, the keys the
+    // game does not know and F11 (the window's own) are not input.
+    engine::Input::EndFrame();
+    PushKey(SDL_KEYDOWN, SDLK_RETURN);
+    PushKey(SDL_KEYDOWN, SDLK_RETURN, 1);
+    PushKey(SDL_KEYUP, SDLK_KP_ENTER);
+    PushText("\xD0\xB6");
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, 1);
+    PushKey(SDL_KEYDOWN, SDLK_F11);
+    PushKey(SDL_KEYUP, SDLK_F11);
+    backend.PollEvents();
+    using engine::Key;
+    using engine::KeyPhase;
+    std::vector<std::string> keys;
+    for (const engine::KeyEvent& key : engine::Input::KeyEvents()) {
+        keys.push_back(key.phase == KeyPhase::Text ? key.text
+                                                   : std::to_string(static_cast<int>(key.key)) +
+                                                         (key.phase == KeyPhase::Down ? "v" : "^"));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"1v", "1^", "\xD0\xB6", "3v", "2v", "2v"}));
+    EXPECT_TRUE(backend.Fullscreen()) << "F11 switches the window to fullscreen";
+    PushKey(SDL_KEYDOWN, SDLK_F11);
+    backend.PollEvents();
+    EXPECT_FALSE(backend.Fullscreen()) << "and back";
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -170,6 +170,34 @@ TEST_F(SqlitePreferenceStoreTest, ReadOnlyNeedsTheFileAndNeverWrites) {
     EXPECT_EQ(Bytes(file), before);
 }
 
+// Found by fuzzing: a read-only connection to a store in write-ahead-log mode made its "-wal"
+// and "-shm" files and left them behind, so an export changed the player's folder.
+TEST_F(SqlitePreferenceStoreTest, AStoreInWriteAheadLogModeIsReadOnlyOnceTheGameSwitchedItBack) {
+    const fs::path file = dir_ / "prefs.sqlite3";
+    SqlitePreferenceStore::Open(file)->SetInt("money_v", 9);
+    MakeDatabase(file, "PRAGMA journal_mode=WAL;");
+    const auto before = Bytes(file);
+    try {
+        SqlitePreferenceStore::Open(file, Mode::ReadOnly);
+        ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        for (const std::string& text :
+             {"cannot open preference store '" + file.string() + "'",
+              std::string("write-ahead-log mode"), std::string("'prefs.sqlite3-wal'"),
+              std::string("Start the game once")}) {
+            EXPECT_NE(message.find(text), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+
+    // The game's own open takes it and switches it back; from then on an export reads it.
+    EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("money_v", 0), 9);
+    EXPECT_EQ(SqlitePreferenceStore::Open(file, Mode::ReadOnly)->GetInt("money_v", 0), 9);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+}
+
 // What an open says: "opened" or the error.
 std::string TryOpen(const fs::path& file, Mode mode) {
     try {
@@ -177,6 +205,37 @@ std::string TryOpen(const fs::path& file, Mode mode) {
         return "opened money_v=" + std::to_string(store->GetInt("money_v", -1));
     } catch (const std::runtime_error& e) {
         return e.what();
+    }
+}
+
+// Found by fuzzing: a store whose key index missed rows passed the opening check, its values
+// read as absent, and a value written to it read back as something else.
+TEST_F(SqlitePreferenceStoreTest, AStoreWhoseKeyIndexMissesRowsIsRefusedAsDamaged) {
+    const fs::path file = dir_ / "prefs.sqlite3";
+    const fs::path empty = dir_ / "empty" / "prefs.sqlite3";
+    {
+        auto store = SqlitePreferenceStore::Open(file);
+        store->SetInt("money_v", 150);
+        store->SetString("money_h", "bc808c7bc70ec2a975467fbc28ea97d4");
+        SqlitePreferenceStore::Open(empty);
+    }
+    // Both files are the schema page, the table's page and the index's page: the index of the
+    // empty store in the full one is an index that has lost every row.
+    const auto emptyBytes = Bytes(empty);
+    auto bytes = Bytes(file);
+    ASSERT_EQ(bytes.size(), 3 * 4096u);
+    ASSERT_EQ(emptyBytes.size(), bytes.size());
+    std::copy(emptyBytes.begin() + 2 * 4096, emptyBytes.end(), bytes.begin() + 2 * 4096);
+    Write(file, std::string(bytes.begin(), bytes.end()));
+
+    for (const Mode mode : {Mode::ReadOnly, Mode::ReadWriteCreate}) {
+        SCOPED_TRACE(mode == Mode::ReadOnly ? "read-only" : "read-write");
+        const std::string result = TryOpen(file, mode);
+        EXPECT_NE(result.find("cannot open preference store '" + file.string() +
+                              "': the database is damaged"),
+                  std::string::npos)
+            << result;
+        EXPECT_EQ(Bytes(file), bytes);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -102,6 +103,36 @@ TEST_F(ScriptRunnerTest, DumpListsActiveObjectsWithTextsAndTapClicksTheButton) {
     // Both taps clicked: the toast of the one, the dialog of the other.
     EXPECT_NE(TextAt(dumps[1], "SceneRoot/Canvas/Toast/text"), "<no object>");
     EXPECT_EQ(TextAt(dumps[1], "SceneRoot/Canvas/SettingsDialog/panel/title"), "Settings");
+}
+
+// A UI object's rect is where a person clicks it in a window of the default size: the middle
+// of each button's rect, read back as the window reads a click, lands on that button.
+TEST_F(ScriptRunnerTest, DumpGivesEachUiObjectsRectInWindowPixels) {
+    ASSERT_EQ(Run("frames 2\ntap settingsButton\ndump\n"), 0) << err_.str();
+    const json dump = Dumps().at(0);
+    std::map<std::string, json> rects;
+    for (const auto& object : dump.at("objects")) {
+        if (object.contains("rect")) {
+            rects[object.at("path")] = object.at("rect");
+        }
+    }
+    EXPECT_EQ(rects.at("SceneRoot/Canvas"), json::array({0, 0, 540, 960})) << "the whole frame";
+    EXPECT_EQ(rects.count("SceneRoot"), 0u) << "no size, no rect";
+    EXPECT_EQ(rects.count("StaticContainer"), 0u);
+    const platform::sdl::SdlBackend window(platform::sdl::SdlBackend::Options{true});
+    for (const std::string path : {"SceneRoot/Canvas/SettingsDialog/panel/closeButton",
+                                   "SceneRoot/Canvas/SettingsDialog/panel/saveButton",
+                                   "SceneRoot/Canvas/SettingsDialog/panel/soundButton"}) {
+        const json& rect = rects.at(path);
+        const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+        const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+        EXPECT_GT(rect[2].get<int>(), 20) << path;
+        const engine::GameObject* hit = harness_.Engine().HitTest(window.WindowToWorld(x, y));
+        ASSERT_NE(hit, nullptr) << path;
+        const engine::GameObject& button = harness_.Find(path);
+        EXPECT_TRUE(hit == &button || hit->IsDescendantOf(button))
+            << path << " hit " << hit->Path();
+    }
 }
 
 TEST_F(ScriptRunnerTest, DumpReportsTheOpenDialogsOldestFirstAndTheToast) {

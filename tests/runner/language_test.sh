@@ -19,7 +19,8 @@ if [ "$(wc -l <"$work/out")" -ne 3 ]; then
 fi
 
 text() {  # the text of the object at a path, on dump line $1
-  sed -n "$1p" "$work/out" | grep -o "\"path\":\"$2\",\"text\":\"[^\"]*\"" | sed 's/.*"text":"//; s/"$//'
+  sed -n "$1p" "$work/out" | grep -o "\"path\":\"$2\",\(\"rect\":\[[^]]*\],\)\?\"text\":\"[^\"]*\"" |
+    sed 's/.*"text":"//; s/"$//'
 }
 expect() {
   if [ "$2" != "$3" ]; then

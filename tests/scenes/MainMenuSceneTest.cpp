@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommonScene.h"
+#include "app/Messenger.h"
 #include "app/MusicPlayer.h"
 #include "app/StaticContainer.h"
 #include "data/PrefHashedInt.h"
@@ -156,6 +157,46 @@ TEST_F(MainMenuSceneTest, ALanguageSwitchRedrawsTheMenuItsLogoAndItsOpenDialog) 
     EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/playButton/label"), "Играть");
     EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/SettingsDialog/panel/title"), "Настройки");
     EXPECT_EQ(logo(), "logo_ru");
+}
+
+// The bar fills to the share solved with its line, says when all are solved, follows a reset
+// broadcast and a language switch.
+TEST_F(MainMenuSceneTest, TheProgressBarShowsTheShareSolvedInWords) {
+    const int total = QuestionCount();
+    ASSERT_GT(total, 2);
+    LoadMenu();
+    const float inner = harness.Find("progressBar").Width() - 2 * 0.09f;
+    const struct {
+        int solved;
+        float share;
+        std::string line;
+    } cases[] = {
+        {0, 0.0f, "Solved 0 of " + std::to_string(total)},
+        {2, 2.0f / static_cast<float>(total), "Solved 2 of " + std::to_string(total)},
+        {total - 1, static_cast<float>(total - 1) / static_cast<float>(total),
+         "Solved " + std::to_string(total - 1) + " of " + std::to_string(total)},
+        {total, 1.0f,
+         "All questions solved: " + std::to_string(total) + " of " + std::to_string(total)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solved);
+        SetQuestionIndex(c.solved);
+        LoadMenu();
+        EXPECT_EQ(harness.TextOf("progressText"), c.line);
+        const engine::GameObject* fill = harness.TryFind("SceneRoot/Canvas/progressBar/fill");
+        EXPECT_EQ(fill != nullptr, c.solved > 0) << "an empty bar draws no sliver";
+        if (fill) {
+            EXPECT_NEAR(fill->Width(), inner * c.share, 1e-4f);
+        }
+    }
+    SetQuestionIndex(0);  // as a reset of the progress does, then tells everyone
+    Messenger::Broadcast(Constants::BroadcastDataUpdated);
+    EXPECT_EQ(harness.TextOf("progressText"), "Solved 0 of " + std::to_string(total));
+    SetQuestionIndex(2);
+    Messenger::Broadcast(Constants::BroadcastDataUpdated);
+    LocaleHelper::SwitchToNextLocale();
+    harness.Find("SceneRoot").GetComponent<CommonScene>()->OnLanguageChanged();
+    EXPECT_EQ(harness.TextOf("progressText"), "Отгадано 2 из " + std::to_string(total));
 }
 
 // A key a scene names but a table lacks would show the key itself to the player.

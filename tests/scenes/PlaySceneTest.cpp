@@ -109,6 +109,34 @@ TEST_F(PlaySceneTest, TheOpenWordVideoOpensTheAnswerAndLocksTheOffer) {
     EXPECT_EQ(harness.TextOf("openWordCountdown").substr(0, 3), "59:");
 }
 
+// The back key while a video plays goes to the video, not to the scene under it: the game
+// scene and its dialogs stay, and the reward still comes.
+TEST_F(PlaySceneTest, TheBackKeyUnderAVideoLeavesTheSceneAsItIs) {
+    Play();
+    harness.Wait(1.0f);
+    harness.Tap("openWordButton");
+    harness.Tap("yesButton");
+    harness.PressBack();
+    EXPECT_TRUE(harness.IsActive("openWordButton")) << "still the game scene";
+    WatchVideo();
+    harness.Wait(0.5f);
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+
+    // A skip's video over the wrong answer's dialog: the dialog stays under it.
+    harness.Tap("nextButton");
+    harness.Frames(1);
+    Fill(true);
+    harness.Wait(1.0f);
+    harness.Tap("skipButton");
+    harness.Tap("yesButton");
+    harness.PressBack();
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    WatchVideo();
+    EXPECT_EQ(PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value(), 2);
+    harness.PressBack();
+    EXPECT_TRUE(harness.DialogStack().empty()) << "the key works again once the video is closed";
+}
+
 // Asked before any video has loaded: nothing shows, nothing opens, the offer stays.
 TEST_F(PlaySceneTest, TheOpenWordOfferWithNoVideoReadyDoesNothing) {
     Play();
@@ -184,4 +212,41 @@ TEST_F(PlaySceneTest, TheResultDialogsLeaveTheAnswerInSight) {
     }
 }
 
+}  // namespace
+
+namespace {
+// In the authored slot each judged state shows its own mark, so no state is told by colour
+// alone: the cross on a near miss, a light plate and a strike on a wrong letter.
+TEST_F(PlaySceneTest, EachJudgedStateOfASlotCarriesItsOwnMark) {
+    Play();
+    AnswerLetter& slot = *Slots().at(0);
+    const engine::GameObject& object = slot.gameObject();
+    const struct {
+        AnswerLetter::State state;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {AnswerLetter::State::Wrong, {"wrongPlate", "strike"}},
+        {AnswerLetter::State::NormWrong, {"cross"}},
+        {AnswerLetter::State::Right, {}},
+        {AnswerLetter::State::NormRight, {}},
+        {AnswerLetter::State::Wrong, {"wrongPlate", "strike"}},
+        {AnswerLetter::State::Default, {}},
+    };
+    for (const auto& c : cases) {
+        slot.SetLetterState(c.state);
+        std::vector<std::string> shown;
+        for (const char* mark : {"wrongPlate", "cross", "strike"}) {
+            if (object.Find(mark)->ActiveSelf()) {
+                shown.emplace_back(mark);
+            }
+        }
+        std::vector<std::string> expected = c.marks;
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected) << static_cast<int>(c.state);
+    }
+    // The plate lies under the letter, the strike over it.
+    EXPECT_LT(object.Find("wrongPlate")->SiblingIndex(), object.Find("text")->SiblingIndex());
+    EXPECT_GT(object.Find("strike")->SiblingIndex(), object.Find("text")->SiblingIndex());
+}
 }  // namespace

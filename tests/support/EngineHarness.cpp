@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogContainer.h"
 #include "engine/Application.h"
+#include "engine/ContextParts.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ObjectLookup.h"
@@ -32,6 +33,11 @@ EngineHarness::EngineHarness(float frameStep)
 }
 
 EngineHarness::~EngineHarness() = default;
+
+std::size_t EngineHarness::EndEngine() {
+    engine_.reset();
+    return engine::Context::Current().Objects().live;
+}
 
 void EngineHarness::Frames(int count) {
     for (int i = 0; i < count; ++i) {

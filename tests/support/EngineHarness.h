@@ -31,6 +31,9 @@ public:
     EngineHarness& operator=(const EngineHarness&) = delete;
 
     engine::Engine& Engine() { return *engine_; }
+    // Ends the engine, with every scene and object it holds, and returns how many objects of
+    // this run still live: 0 unless something leaked. Nothing else of the harness works after.
+    std::size_t EndEngine();
     engine::MemoryPreferenceStore& Prefs() { return *prefs_; }
 
     // --- frames and time

@@ -22,6 +22,20 @@ FrameTransform::FrameTransform(int outputWidth, int outputHeight) {
     pixelsPerUnit_ = static_cast<float>(height_) / ViewHeightUnits;
 }
 
+std::pair<int, int> FrameTransform::StartWindowSize(int usableWidth, int usableHeight) {
+    const int roomHeight = usableHeight - WindowDecorationHeight;
+    if (usableWidth <= 0 || usableHeight <= 0 ||
+        (DefaultWidth <= usableWidth && DefaultHeight <= roomHeight)) {
+        return {DefaultWidth, DefaultHeight};  // no screen known, or it fits
+    }
+    // Height-limited unless the screen is narrower than 9:16.
+    if (static_cast<long long>(usableWidth) * 16 < static_cast<long long>(roomHeight) * 9) {
+        return {usableWidth, usableWidth * 16 / 9};
+    }
+    const int height = std::max(roomHeight, 160);
+    return {height * 9 / 16, height};
+}
+
 engine::Vec2 FrameTransform::ToPixels(engine::Vec2 world) const {
     return {static_cast<float>(x_) + static_cast<float>(width_) * 0.5f + world.x * pixelsPerUnit_,
             static_cast<float>(y_) + static_cast<float>(height_) * 0.5f - world.y * pixelsPerUnit_};

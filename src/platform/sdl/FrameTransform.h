@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/DrawList.h"
 #include "engine/Math.h"
 
@@ -29,6 +31,13 @@ public:
     // World (y up) to output pixels (y down) and back.
     engine::Vec2 ToPixels(engine::Vec2 world) const;
     engine::Vec2 ToWorld(engine::Vec2 pixels) const;
+
+    // The size a window starts at on a screen whose usable area (without the task bars) is
+    // `usableWidth` x `usableHeight`: the default size when it fits with room for the title bar,
+    // else the largest 9:16 size that does.
+    static std::pair<int, int> StartWindowSize(int usableWidth, int usableHeight);
+    // Room left above and below the window for its title bar and borders.
+    static constexpr int WindowDecorationHeight = 64;
 
 private:
     int x_ = 0;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -14,6 +16,25 @@ namespace {
 // Finger ids are 64-bit; pointer ids of the engine are small ints, and 0 is the mouse.
 int PointerIdOfFinger(SDL_FingerID finger) {
     return 1 + static_cast<int>(static_cast<Uint64>(finger) % 1000u);
+}
+
+// The keys the engine knows; letters come as text, from the layout the player types in.
+std::optional<engine::Key> KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return engine::Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            return engine::Key::Enter;
+        case SDLK_SPACE:
+            return engine::Key::Space;
+        case SDLK_BACKSPACE:
+            return engine::Key::Backspace;
+        default:
+            return std::nullopt;
+    }
 }
 }  // namespace
 
@@ -37,9 +58,17 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
             renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         }
     } else {
+        int windowW = width;
+        int windowH = height;
+        SDL_Rect usable;
+        if (options.fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            std::tie(windowW, windowH) = FrameTransform::StartWindowSize(usable.w, usable.h);
+        }
+        // High density: the window asks for the display's real pixels; the renderer's output
+        // size is then the drawable size, which drawing and input both use.
         window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE));
+                                       SDL_WINDOWPOS_CENTERED, windowW, windowH,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window_) {
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
@@ -92,6 +121,41 @@ void SdlBackend::ResizeWindow(int width, int height) {
     }
 }
 
+void SdlBackend::SetWindowIcon(const engine::Image& icon) {
+    if (!window_ || icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() <
+            static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
+        return;
+    }
+    // SDL copies the pixels; the surface only borrows them for the call.
+    const SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32));
+    if (surface) {
+        SDL_SetWindowIcon(window_.get(), surface.get());
+    }
+}
+
+bool SdlBackend::Fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (window_) {
+        SDL_SetWindowFullscreen(window_.get(), Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+std::pair<int, int> SdlBackend::WindowSize() const {
+    if (!window_) {
+        return {surface_->w, surface_->h};
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    return {width, height};
+}
+
 void SdlBackend::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -136,16 +200,26 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                if (event.type == SDL_KEYDOWN) {
-                    Input::PressKey(engine::Key::Escape);
-                } else {
-                    Input::ReleaseKey(engine::Key::Escape);
+        case SDL_KEYUP: {
+            const SDL_Keycode sym = event.key.keysym.sym;
+            if (sym == SDLK_F11) {
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+                    ToggleFullscreen();
                 }
+                break;
+            }
+            const std::optional<engine::Key> key = KeyOf(sym);
+            // A held Backspace keeps sending letters home; other keys act once per press.
+            if (!key || (event.key.repeat != 0 && *key != engine::Key::Backspace)) {
+                break;
+            }
+            if (event.type == SDL_KEYDOWN) {
+                Input::PressKey(*key);
+            } else {
+                Input::ReleaseKey(*key);
             }
             break;
+        }
         case SDL_TEXTINPUT:
             Input::AddText(event.text.text);
             break;

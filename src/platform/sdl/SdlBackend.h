@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Backend.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -16,10 +18,13 @@ namespace platform::sdl {
 class SdlSceneRenderer;
 
 // The SDL2 platform: a resizable portrait window with the frame letterboxed in it, drawn by
-// the software renderer; or, headless, the dummy video driver and a software renderer on a
-// surface of the frame size, with no display at all. Mouse and touch become pointer events,
-// Escape and the phone's back button the back key, closing the window a quit request. It draws
-// the draw lists it is given and nothing else: it knows no scene and no engine.
+// the software renderer at the output's own pixel size (texts are rendered at that size, so
+// they stay crisp in a big window or on a dense display); or, headless, the dummy video driver
+// and a software renderer on a surface of the frame size, with no display at all. Mouse and
+// touch become pointer events; Escape and the phone's back button the back key; Enter, Space
+// and Backspace keys; typed text text; F11 switches fullscreen; closing the window is a quit
+// request. It draws the draw lists it is given and nothing else: it knows no scene and no
+// engine.
 class SdlBackend final : public engine::Backend {
 public:
     struct Options {
@@ -27,6 +32,8 @@ public:
         int width = FrameTransform::DefaultWidth;
         int height = FrameTransform::DefaultHeight;
         std::string title = "Picture Quiz";
+        // Shrink the window when the screen cannot show it whole (never headless).
+        bool fitScreen = true;
     };
 
     // Throws std::runtime_error with SDL's reason when the video or the renderer does not start.
@@ -50,6 +57,13 @@ public:
     std::size_t CachedTextCount() const;
     // Resizes the window (headless: the surface keeps the frame size).
     void ResizeWindow(int width, int height);
+    // The window's picture in the title bar and the task list (nothing headless).
+    void SetWindowIcon(const engine::Image& icon);
+    // Fullscreen on the window's display, or back to the window it was.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    // The window's size in window coordinates (headless: the surface's).
+    std::pair<int, int> WindowSize() const;
 
 private:
     void HandleEvent(const SDL_Event& event);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -156,6 +158,32 @@ void RollBackInterruptedWrite(const fs::path& file) {
     }
 }
 
+// The game keeps its store in rollback-journal mode; a file some other program switched to
+// write-ahead-log mode says so in byte 19 of its header, which is what SQLite goes by.
+bool InWriteAheadLogMode(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    return in.read(header, sizeof header) &&
+           std::memcmp(header, "SQLite format 3", sizeof "SQLite format 3") == 0 && header[19] == 2;
+}
+
+// A read-only connection to such a file creates its "-wal" and "-shm" files when they are
+// missing and, being read-only, cannot remove them again: reading would change the folder.
+void RefuseWriteAheadLogWithoutItsFiles(const fs::path& file) {
+    const std::string wal = file.string() + "-wal";
+    const std::string shm = file.string() + "-shm";
+    std::error_code ec;
+    if (InWriteAheadLogMode(file) && !(fs::exists(wal, ec) && fs::exists(shm, ec))) {
+        Refuse(file,
+               "another program switched it to write-ahead-log mode, and reading it without "
+               "writing would leave '" +
+                   fs::path(wal).filename().string() + "' and '" +
+                   fs::path(shm).filename().string() +
+                   "' beside it. Start the game once (it switches the store back), then run "
+                   "this again");
+    }
+}
+
 int UserVersion(sqlite3* db, const fs::path& file) {
     const auto rows = Rows(db, file, "PRAGMA main.user_version");
     if (rows.empty() || rows[0].empty()) {
@@ -204,6 +232,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
         }
     }
 
+    if (mode == Mode::ReadOnly) {
+        RefuseWriteAheadLogWithoutItsFiles(file);
+    }
+
     const int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     DbPtr db = Connect(file, flags);
@@ -224,7 +256,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
     }
 
     // Nothing is written before the file has proved to be an intact store of ours (or empty).
-    const auto check = Rows(db.get(), file, "PRAGMA main.quick_check(1)");
+    // The full check, not quick_check: that one does not compare the key index with the rows,
+    // and through an index that misses rows every lookup misses them and every write of such
+    // a key adds a row the next read cannot find. A store is a few dozen rows; it costs nothing.
+    const auto check = Rows(db.get(), file, "PRAGMA main.integrity_check(1)");
     if (check.empty() || check[0].empty() || check[0][0] != "ok") {
         std::string detail = check.empty() || check[0].empty() ? "no result" : check[0][0];
         std::replace(detail.begin(), detail.end(), '\n', ' ');

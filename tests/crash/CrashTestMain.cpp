@@ -1,0 +1,291 @@
+// picquiz-crash-test: plays a script on the headless game, kills the game with SIGKILL at a
+// random moment, and checks what the kill left in its store, again and again (scripts/crash-test).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CrashCheck.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    fs::path game;
+    fs::path script;
+    fs::path work = "crash-test";
+    long runs = 20;
+    std::uint64_t seed = 1;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
+};
+
+const char* Usage =
+    "usage: picquiz-crash-test --game PICQUIZ --script FILE [--runs N] [--seed S] [--jobs J]\n"
+    "                          [--work DIR]\n"
+    "Plays FILE from a fresh store once to the end (the reference), then N times killed with\n"
+    "SIGKILL at a random moment, and checks each store the kill left. Failed runs stay in\n"
+    "DIR/failed-K; the exit status is 1 when any check failed.\n";
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--game") {
+            o.game = value;
+        } else if (arg == "--script") {
+            o.script = value;
+        } else if (arg == "--work") {
+            o.work = value;
+        } else if (arg == "--runs") {
+            o.runs = std::stol(value);
+        } else if (arg == "--seed") {
+            o.seed = std::stoull(value);
+        } else if (arg == "--jobs") {
+            o.jobs = static_cast<unsigned>(std::max(1L, std::stol(value)));
+        } else {
+            return false;
+        }
+    }
+    return !o.game.empty() && !o.script.empty() && o.runs >= 0;
+}
+
+// Starts the game on the script over the fresh folder `dir`; its output goes to files there.
+pid_t Start(const Options& o, const fs::path& dir) {
+    fs::create_directories(dir);
+    const std::vector<std::string> args = {o.game.string(), "--headless",
+                                           "--lang",        "en",
+                                           "--seed",        "7",
+                                           "--player",      "crash",
+                                           "--data-dir",    (dir / "data").string(),
+                                           "--cloud-dir",   (dir / "cloud").string(),
+                                           "--store-trace", (dir / "trace").string(),
+                                           "--script",      o.script.string()};
+    std::vector<char*> argv;
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0) {
+        throw std::runtime_error("cannot start " + o.game.string() + ": " + std::strerror(rc));
+    }
+    return pid;
+}
+
+struct Tally {
+    long killed = 0;    // SIGKILL reached a running game
+    long finished = 0;  // the game had ended before the kill
+    long checked = 0;
+    long noStore = 0;     // killed before the store file was made
+    long hotJournal = 0;  // killed inside a write transaction
+    long pastTrace = 0;   // the store was one commit past the trace
+    std::map<std::string, long> faults;
+    std::set<long> states;  // the commits whose states were found
+    long failedKept = 0;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("SDL_AUDIODRIVER");
+    std::error_code ec;
+    fs::remove_all(o.work, ec);
+    fs::create_directories(o.work);
+
+    // The reference: the same script from the same fresh store, uninterrupted, once per job at
+    // the same time, so the kills' moments spread over a run as long as one under that load (the
+    // median of them, and a tenth more).
+    // Every reference must go through the same commits: the play is seeded and its clock fixed.
+    const fs::path referenceDir = o.work / "reference-0";
+    double referenceMs = 0.0;
+    {
+        // Twice: the first batch also warms the disk cache and the program's pages.
+        std::vector<int> statuses(o.jobs);
+        std::vector<double> times(o.jobs);
+        for (int batch = 0; batch < 2; ++batch) {
+            std::vector<std::thread> runs;
+            for (unsigned i = 0; i < o.jobs; ++i) {
+                runs.emplace_back([&, i] {
+                    const fs::path dir = o.work / ("reference-" + std::to_string(i));
+                    std::error_code ignored;
+                    fs::remove_all(dir, ignored);
+                    const auto started = Clock::now();
+                    waitpid(Start(o, dir), &statuses[i], 0);
+                    times[i] =
+                        std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                });
+            }
+            for (auto& run : runs) {
+                run.join();
+            }
+        }
+        for (unsigned i = 0; i < o.jobs; ++i) {
+            const fs::path dir = o.work / ("reference-" + std::to_string(i));
+            if (!WIFEXITED(statuses[i]) || WEXITSTATUS(statuses[i]) != 0) {
+                std::cerr << "crash-test: the reference run failed; see " << (dir / "err") << '\n';
+                return 1;
+            }
+            crash_test::KilledRun whole{crash_test::ReadTrace(dir / "trace"), {}, 0, 0};
+            if (i > 0 && !crash_test::SameCommits(whole.trace,
+                                                  crash_test::ReadTrace(referenceDir / "trace"))) {
+                std::cerr << "crash-test: two uninterrupted runs of the script made different "
+                             "commits: "
+                          << referenceDir / "trace"
+                          << " and " << dir / "trace" << '\n';
+                return 1;
+            }
+        }
+        std::sort(times.begin(), times.end());
+        referenceMs = times[times.size() / 2];
+    }
+    const auto reference = crash_test::ReadTrace(referenceDir / "trace");
+    const crash_test::State initial;
+    const auto problems = crash_test::CheckReference(initial, reference);
+    for (const auto& problem : problems) {
+        std::cout << "crash-test: reference: " << problem << '\n';
+    }
+    const auto last = crash_test::ReadStore(referenceDir / "data" / "prefs.sqlite3");
+    crash_test::KilledRun whole{reference, last, 0, crash_test::UtcNowTicks()};
+    const auto end = crash_test::Judge(initial, reference, whole);
+    if (end.fault != crash_test::Fault::None || end.state != static_cast<long>(reference.size())) {
+        std::cout << "crash-test: the reference's own store: " << crash_test::FaultName(end.fault)
+                  << ": " << end.detail << '\n';
+        return 1;
+    }
+    std::cout << "crash-test: reference: " << reference.size() << " commits; " << o.jobs
+              << " runs at once took " << referenceMs << " ms (median)\n";
+
+    // Workers start and kill the games; the checks run here, on the main thread, as the game's
+    // registry requires.
+    struct Killed {
+        long run;
+        double delayMs;
+        int status;
+        std::int64_t startTicks;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queued;
+    std::deque<Killed> queue;
+    std::atomic<long> nextRun{0};
+    auto worker = [&] {
+        for (long run = nextRun++; run < o.runs; run = nextRun++) {
+            // Each run's moment comes from the seed and its number alone.
+            std::mt19937_64 random(o.seed * 1'000'003 + static_cast<std::uint64_t>(run));
+            const double delayMs =
+                std::uniform_real_distribution<double>(0.0, referenceMs * 1.1)(random);
+            const std::int64_t startTicks = crash_test::UtcNowTicks();
+            const pid_t pid = Start(o, o.work / ("run-" + std::to_string(run)));
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+            kill(pid, SIGKILL);
+            int runStatus = 0;
+            waitpid(pid, &runStatus, 0);
+            std::lock_guard lock(queueMutex);
+            queue.push_back({run, delayMs, runStatus, startTicks});
+            queued.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < o.jobs; ++i) {
+        workers.emplace_back(worker);
+    }
+
+    Tally tally;
+    for (long done = 0; done < o.runs; ++done) {
+        Killed next;
+        {
+            std::unique_lock lock(queueMutex);
+            queued.wait(lock, [&] { return !queue.empty(); });
+            next = queue.front();
+            queue.pop_front();
+        }
+        const fs::path dir = o.work / ("run-" + std::to_string(next.run));
+        crash_test::KilledRun killed;
+        killed.startTicks = next.startTicks;
+        killed.trace = crash_test::ReadTrace(dir / "trace");
+        killed.store = crash_test::ReadStore(dir / "data" / "prefs.sqlite3");
+        killed.endTicks = crash_test::UtcNowTicks();
+        const auto verdict = crash_test::Judge(initial, reference, killed);
+
+        const bool signalled = WIFSIGNALED(next.status) && WTERMSIG(next.status) == SIGKILL;
+        ++(signalled ? tally.killed : tally.finished);
+        if (!signalled && !(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0)) {
+            tally.faults["game failed on its own"]++;
+        }
+        ++tally.checked;
+        tally.noStore += killed.store.existed ? 0 : 1;
+        tally.hotJournal += killed.store.hotJournal ? 1 : 0;
+        if (verdict.fault == crash_test::Fault::None) {
+            tally.pastTrace += verdict.pastTrace ? 1 : 0;
+            tally.states.insert(verdict.state);
+            fs::remove_all(dir, ec);
+        } else {
+            tally.faults[crash_test::FaultName(verdict.fault)]++;
+            std::cout << "crash-test: run " << next.run << " (killed after " << next.delayMs
+                      << " ms): " << crash_test::FaultName(verdict.fault) << ": " << verdict.detail
+                      << '\n';
+            fs::rename(dir, o.work / ("failed-" + std::to_string(next.run)), ec);
+        }
+    }
+    for (auto& thread : workers) {
+        thread.join();
+    }
+
+    long failures = static_cast<long>(problems.size());
+    for (const auto& [kind, count] : tally.faults) {
+        failures += count;
+    }
+    std::cout << "crash-test: " << o.runs << " runs: " << tally.killed << " killed, "
+              << tally.finished << " ended before the kill; " << tally.checked
+              << " stores checked: " << tally.noStore << " killed before the store existed, "
+              << tally.hotJournal << " inside a write transaction (journal left), "
+              << tally.pastTrace << " one commit past the trace; " << tally.states.size() << " of "
+              << reference.size() + 1 << " states seen\n";
+    std::cout << "crash-test: failures: " << failures;
+    for (const auto& [kind, count] : tally.faults) {
+        std::cout << "; " << kind << ": " << count;
+    }
+    if (!problems.empty()) {
+        std::cout << "; reference: " << problems.size();
+    }
+    std::cout << '\n';
+    return failures == 0 ? 0 : 1;
+}
