@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/Resources.h"
 #include "model/JsonFileQuestionLoader.h"
 
@@ -48,6 +49,7 @@ private:
 };
 
 void BM_CatalogueLoad(benchmark::State& state) {
+    const engine::Context context;
     const GeneratedCatalogue catalogue(static_cast<int>(state.range(0)));
     JsonFileQuestionLoader loader;
     for (auto _ : state) {

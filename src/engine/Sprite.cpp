@@ -140,36 +140,55 @@ void Sprites::Preload(std::string_view folder) {
     }
 }
 
+namespace {
+// The resource picture under `path`, from the preloading threads or decoded now; `found` tells
+// whether there was a file (a broken one gives none, logged).
+SpritePtr DecodeResource(std::string_view path, bool& found) {
+    found = false;
+    if (auto picture = TakePreloaded(path); picture && picture->read) {
+        found = true;
+        if (picture->image && picture->image->width > 0 && picture->image->height > 0) {
+            return std::make_shared<Sprite>(NameOf(path),
+                                            std::make_shared<Image>(std::move(*picture->image)));
+        }
+        Debug::Log("[Sprites] cannot decode '" + std::string(path) + "' (" +
+                   picture->file.string() +
+                   "): " + (picture->error.empty() ? "no picture" : picture->error));
+        return nullptr;
+    }
+    const auto file = Resources::Find(path);
+    auto bytes = file ? Resources::LoadBytes(path) : std::nullopt;
+    if (!bytes) {
+        return nullptr;
+    }
+    found = true;
+    return DecodeOrLog(*bytes, NameOf(path),
+                       "'" + std::string(path) + "' (" + file->string() + ")");
+}
+}  // namespace
+
 SpritePtr Sprites::Load(std::string_view path) {
     auto& cache = Cache();
     if (const auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
-    if (auto picture = TakePreloaded(path); picture && picture->read) {
-        SpritePtr sprite;
-        if (picture->image && picture->image->width > 0 && picture->image->height > 0) {
-            sprite = std::make_shared<Sprite>(NameOf(path),
-                                              std::make_shared<Image>(std::move(*picture->image)));
-        } else {
-            Debug::Log("[Sprites] cannot decode '" + std::string(path) + "' (" +
-                       picture->file.string() +
-                       "): " + (picture->error.empty() ? "no picture" : picture->error));
-        }
+    bool found = false;
+    SpritePtr sprite = DecodeResource(path, found);
+    // A broken picture is remembered as broken: it is decoded and logged once. A missing one is
+    // looked for again by a later call.
+    if (found) {
         cache.emplace(std::string(path), sprite);
-        return sprite;
     }
-    const auto file = Resources::Find(path);
-    auto bytes = file ? Resources::LoadBytes(path) : std::nullopt;
-    if (!bytes) {
-        return nullptr;  // missing: a later call looks again
-    }
-    const auto slash = path.rfind('/');
-    SpritePtr sprite = DecodeOrLog(
-        *bytes, std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)),
-        "'" + std::string(path) + "' (" + file->string() + ")");
-    // A broken picture is remembered as broken: it is decoded and logged once.
-    cache.emplace(std::string(path), sprite);
     return sprite;
+}
+
+SpritePtr Sprites::LoadOnce(std::string_view path) {
+    auto& cache = Cache();
+    if (const auto it = cache.find(path); it != cache.end()) {
+        return it->second;
+    }
+    bool found = false;
+    return DecodeResource(path, found);
 }
 
 SpritePtr Sprites::Solid(int width, int height, std::uint32_t rgba, std::string name) {

@@ -60,6 +60,9 @@ public:
     // A resource picture ("ui/button"), decoded once and shared; none when missing or broken.
     // A broken one is logged once, with its file and the decoder's reason.
     static SpritePtr Load(std::string_view path);
+    // The same picture for a single use (the window's icon): not kept in the cache, so its
+    // pixels go when the caller lets it go.
+    static SpritePtr LoadOnce(std::string_view path);
     // Starts reading and decoding every picture directly in a resource folder ("ui") on other
     // threads, so that a scene built meanwhile finds them decoded: Load of "ui/button" then
     // takes that result (waiting for it if it is not there yet) instead of decoding. For the

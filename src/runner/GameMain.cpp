@@ -181,7 +181,7 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
             std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
                 options.headless, platform::sdl::FrameTransform::DefaultWidth,
                 platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
-        if (const engine::SpritePtr icon = engine::Sprites::Load("ui/icon");
+        if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
             icon && icon->GetImage()) {
             run.backend->SetWindowIcon(*icon->GetImage());
         }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,21 @@ TEST(SpritePreloadTest, PreloadedPicturesAreThoseLoadMakesAndABrokenOneIsNamedAl
     EXPECT_EQ(preloaded.log, loadLog);
     ASSERT_EQ(preloaded.log.size(), 1u);
     EXPECT_EQ(preloaded.log[0].rfind("[Sprites] cannot decode 'ui/broken' (", 0), 0u);
+}
+
+// The window's icon is used once: its pixels must not stay in the cache for the whole run.
+TEST(SpritePreloadTest, APictureLoadedOnceIsTheSamePictureAndIsNotKept) {
+    DecodingRun run(PICQUIZ_RESOURCES_DIR);
+    engine::Sprites::Preload("ui");
+    const engine::SpritePtr once = engine::Sprites::LoadOnce("ui/icon");
+    ASSERT_NE(once, nullptr);
+    const engine::SpritePtr loaded = engine::Sprites::Load("ui/icon");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, once) << "decoded anew: the first was not cached";
+    EXPECT_EQ(loaded->GetImage()->rgba, once->GetImage()->rgba);
+    EXPECT_EQ(loaded->Name(), once->Name());
+    EXPECT_EQ(engine::Sprites::LoadOnce("ui/icon"), loaded) << "a cached one is shared";
+    EXPECT_EQ(engine::Sprites::LoadOnce("ui/missing"), nullptr);
 }
 
 TEST(SpritePreloadTest, ARunThatEndsWhilePicturesDecodeWaitsForThem) {

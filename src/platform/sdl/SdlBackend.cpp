@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -14,6 +15,8 @@
 namespace platform::sdl {
 namespace {
 // Finger ids are 64-bit; pointer ids of the engine are small ints, and 0 is the mouse.
+constexpr int MaxIconSide = 128;
+
 int PointerIdOfFinger(SDL_FingerID finger) {
     return 1 + static_cast<int>(static_cast<Uint64>(finger) % 1000u);
 }
@@ -128,9 +131,20 @@ void SdlBackend::SetWindowIcon(const engine::Image& icon) {
         return;
     }
     // SDL copies the pixels; the surface only borrows them for the call.
-    const SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
         SDL_PIXELFORMAT_RGBA32));
+    // Title bars and task lists show icons of a few dozen pixels; SDL and the window system
+    // each keep a copy, which at the art's 512 pixels would be a megabyte apiece.
+    const int side = std::max(icon.width, icon.height);
+    if (surface && side > MaxIconSide) {
+        SdlPtr<SDL_Surface> smaller(SDL_CreateRGBSurfaceWithFormat(
+            0, std::max(1, icon.width * MaxIconSide / side),
+            std::max(1, icon.height * MaxIconSide / side), 32, SDL_PIXELFORMAT_RGBA32));
+        if (smaller && SDL_SoftStretchLinear(surface.get(), nullptr, smaller.get(), nullptr) == 0) {
+            surface = std::move(smaller);
+        }
+    }
     if (surface) {
         SDL_SetWindowIcon(window_.get(), surface.get());
     }
