@@ -349,8 +349,22 @@ std::vector<AnswerLetter*> HintController::GetMiddleAnswerLetters() const {
 
 std::vector<RandomLetter*> HintController::GetUnblockedRedundantRandomLetters() const {
     std::u16string needed = _localizedChars;
+    // A tile in a slot a hint opened holds its letter for good: it is needed whatever its place
+    // in the pool, or hiding it would leave a locked slot that no tap can fill.
+    std::vector<const RandomLetter*> opened;
+    for (const auto& [slot, tile] : _gameController->BoundedLetters()) {
+        if (slot.Get() && tile.Get() && slot->Blocked()) {
+            if (const auto at = needed.find(tile->Letter()); at != std::u16string::npos) {
+                needed.erase(at, 1);
+                opened.push_back(tile.Get());
+            }
+        }
+    }
     std::vector<RandomLetter*> redundant;
     for (RandomLetter* tile : Tiles()) {
+        if (std::find(opened.begin(), opened.end(), tile) != opened.end()) {
+            continue;
+        }
         if (const auto at = needed.find(tile->Letter()); at != std::u16string::npos) {
             needed.erase(at, 1);
         } else if (!tile->Blocked()) {

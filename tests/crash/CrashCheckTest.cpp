@@ -14,6 +14,7 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/StoreTrace.h"
 #include "support/FreshState.h"
+#include "support/InterruptedWrite.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -159,20 +160,7 @@ TEST_F(CrashCheckTest, AFileThatIsNoStoreFailsToOpen) {
 TEST_F(CrashCheckTest, AWriteCutShortIsRolledBackToTheLastCommit) {
     const fs::path live = dir.Path() / "after-2";
     const fs::path killed = dir.Path() / "mid-write.sqlite3";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
-    // A tiny cache makes SQLite spill pages of the open transaction into the file.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 999; "
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 3000) INSERT INTO prefs SELECT 'k' || i, "
-                           "printf('%.200c', 'v') FROM n;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    fs::copy_file(live, killed);
-    fs::copy_file(live.string() + "-journal", killed.string() + "-journal");
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    testing_support::CopyInterruptedWrite(live, killed);
 
     crash_test::KilledRun run;
     run.trace.assign(reference.begin(), reference.begin() + 2);

@@ -241,19 +241,16 @@ TEST_F(HintControllerTest, RemoveRedundantLeavesExactlyTheNeededLetters) {
     EXPECT_TRUE(harness.LogContains("[HintController] HideRedundantLetters : "));
 }
 
-// A tile with a needed letter beyond the needed count is redundant even in a slot; the earliest
-// tiles in pool order are the needed ones.
-TEST_F(HintControllerTest, NeededLettersAreTakenByTheEarliestTiles) {
-    Play({Q("OX")}, 0, 1000);
+// The tiles of the OX question that carry X, at least two: a later one is made when the pool
+// has one.
+std::vector<RandomLetter*> TwoXTiles(const std::vector<engine::Handle<RandomLetter>>& tiles) {
     std::vector<RandomLetter*> xs;
-    for (const auto& tile : Tiles()) {
+    for (const auto& tile : tiles) {
         if (tile->Letter() == u'X') {
             xs.push_back(tile.Get());
         }
     }
     if (xs.size() < 2) {
-        // Make a second X: the last tile that carries something else.
-        const auto tiles = Tiles();
         for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
             if ((*it)->Letter() != u'X' && (*it)->Letter() != u'O') {
                 (*it)->SetLetter(u'X');
@@ -262,6 +259,14 @@ TEST_F(HintControllerTest, NeededLettersAreTakenByTheEarliestTiles) {
             }
         }
     }
+    return xs;
+}
+
+// A tile with a needed letter beyond the needed count is redundant even in a slot the player
+// filled; the earliest tiles in pool order are the needed ones.
+TEST_F(HintControllerTest, NeededLettersAreTakenByTheEarliestTiles) {
+    Play({Q("OX")}, 0, 1000);
+    const std::vector<RandomLetter*> xs = TwoXTiles(Tiles());
     ASSERT_GE(xs.size(), 2u);
     Controller().AddAnswerLetter(*Slots()[1], *xs.back());  // the later X, in the X slot
     harness.Wait(0.2f);
@@ -270,6 +275,24 @@ TEST_F(HintControllerTest, NeededLettersAreTakenByTheEarliestTiles) {
     EXPECT_TRUE(xs.back()->Blocked());
     EXPECT_FALSE(xs.front()->Blocked());
     EXPECT_EQ(ShownLetters(), u"__");
+}
+
+// ...but not in a slot a hint opened: that slot is locked, and emptying it would leave a hole
+// no tap fills.
+TEST_F(HintControllerTest, ATileInAnOpenedSlotIsNeverRedundant) {
+    Play({Q("OX")}, 0, 1000);
+    const std::vector<RandomLetter*> xs = TwoXTiles(Tiles());
+    ASSERT_GE(xs.size(), 2u);
+    Controller().AddAnswerLetter(*Slots()[1], *xs.back());
+    Slots()[1]->SetBlocked(true);  // opened by a hint
+    harness.Wait(0.2f);
+    Hints().ApplyRemoveRedundantHint(20);
+    harness.Wait(0.2f);
+    EXPECT_FALSE(xs.back()->Blocked());
+    EXPECT_TRUE(xs.front()->Blocked());
+    EXPECT_EQ(Controller().BoundedLetters().Find(*Slots()[1]), xs.back());
+    EXPECT_EQ(ShownLetters(), u"_X");
+    EXPECT_EQ(PlayableLetters(), u"OX");
 }
 
 // The video's opening: every open slot, in the open-word colour, free and without a use; the

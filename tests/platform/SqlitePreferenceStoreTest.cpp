@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/InterruptedWrite.h"
 #include "support/ScopedTempDir.h"
 #include "support/Unprivileged.h"
 
@@ -319,21 +320,7 @@ fs::path MakeInterruptedWrite(const fs::path& dir) {
     SqlitePreferenceStore::Open(live)->SetInt("money_v", 150);
     const fs::path crashed = dir / "crashed" / "prefs.sqlite3";
     fs::create_directories(crashed.parent_path());
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(live.string().c_str(), &db), SQLITE_OK);
-    // A tiny cache makes SQLite spill pages of the open transaction into the file.
-    EXPECT_EQ(sqlite3_exec(db,
-                           "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 999; "
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 3000) INSERT INTO prefs SELECT 'k' || i, "
-                           "printf('%.200c', 'v') FROM n;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    // Copied mid-transaction, the two files are what a kill at this moment leaves.
-    fs::copy_file(live, crashed);
-    fs::copy_file(live.string() + "-journal", crashed.string() + "-journal");
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    testing_support::CopyInterruptedWrite(live, crashed);
     EXPECT_GT(fs::file_size(crashed), fs::file_size(live)) << "the write reached the file";
     return crashed;
 }

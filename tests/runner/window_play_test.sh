@@ -32,6 +32,9 @@ fail() {
 }
 seed=15
 export SDL_AUDIODRIVER=dummy
+# No session bus here: without an address libdbus forks a launcher from inside SDL_Init, and a
+# fork of a threaded process under the address sanitizer can hang in the child's allocator.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/picquiz-no-session-bus"
 
 # --- where a person would click: the headless dumps of the menu and of the first question
 cat >"$work/plan.script" <<'EOF'

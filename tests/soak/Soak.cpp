@@ -85,11 +85,6 @@ public:
             }
             if (++questionSteps_ > options_.maxStepsPerQuestion) {
                 std::string log;
-                const auto& lines = harness_.LogLines();
-                for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size();
-                     ++i) {
-                    log += "\n    " + lines[i];
-                }
                 if (engine::GameObject* play = harness_.TryFind("playButton")) {
                     const engine::Rect rect = play->WorldRect();
                     const engine::GameObject* hit = harness_.Engine().HitTest(
@@ -98,7 +93,7 @@ public:
                            (hit ? hit->Name() : std::string("nothing"));
                 }
                 Find("play is stuck: " + std::to_string(questionSteps_) + " steps on question " +
-                     std::to_string(Progress() + 1) + "; the last lines of the log:" + log);
+                     std::to_string(Progress() + 1) + log);
                 return false;
             }
             if (harness_.IsActive("AdVideo")) {
@@ -447,9 +442,20 @@ private:
             !seen_.insert(what).second) {
             return;
         }
-        report_.findings.push_back(
-            "round " + std::to_string(round_) + ", question " + std::to_string(Progress() + 1) +
-            ", step " + std::to_string(report_.steps) + " (" + lastAction_ + "): " + what);
+        report_.findings.push_back("round " + std::to_string(round_) + ", question " +
+                                   std::to_string(Progress() + 1) + ", step " +
+                                   std::to_string(report_.steps) + " (" + lastAction_ +
+                                   "): " + what + "; the last lines of the log:" + RecentLog(12));
+    }
+
+    std::string RecentLog(std::size_t count) const {
+        std::string log;
+        const auto& lines = harness_.LogLines();
+        for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size();
+             ++i) {
+            log += "\n    " + lines[i];
+        }
+        return log;
     }
 
     bool Stopped() const {
