@@ -50,6 +50,7 @@ public:
     // the first one differs and how many do.
     std::string Draw(const engine::DrawList& list) {
         ours_.Draw(list, frame_, direct_.get());
+        fromKept_ += ours_.StartedFromKeptLayer() ? 1 : 0;
         sdls_.Draw(list, frame_, nullptr);
         SDL_RenderFlush(directRenderer_.get());
         SDL_RenderFlush(referenceRenderer_.get());
@@ -73,6 +74,8 @@ public:
     }
 
     const SdlSceneRenderer& Ours() const { return ours_; }
+    // How many frames started from the pixels kept under a dialog's backdrop.
+    int FromKeptLayer() const { return fromKept_; }
 
 private:
     static SdlPtr<SDL_Surface> Surface(Uint32 format) {
@@ -97,6 +100,7 @@ private:
     SdlSceneRenderer ours_;
     SdlSceneRenderer sdls_;
     Uint32 visible_ = 0;
+    int fromKept_ = 0;
 };
 
 constexpr std::array<Uint32, 2> Formats{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888};
@@ -104,7 +108,8 @@ constexpr std::array<Uint32, 2> Formats{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMA
 // The game's own scenes as a player meets them: the menu with its settings dialog, the game
 // scene as it settles, while tiles fly to their slots, and under the right-answer dialog as it
 // opens and stands. Each moment is drawn twice (the second time from the copies the first one
-// made).
+// made); under a dialog that stands still, frames start from the pixels kept under its
+// backdrop.
 TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
     testing_support::EngineHarness harness;
     RegisterScenes(harness.Engine());
@@ -160,6 +165,7 @@ TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
     check("the right-answer dialog", 180, 15);
     for (const auto& side : sides) {
         EXPECT_GT(side->Ours().Pictures().ScaledCount(), 0u);
+        EXPECT_GT(side->FromKeptLayer(), 10);
     }
 }
 
@@ -197,15 +203,22 @@ engine::Color RandomColour(std::mt19937& random) {
 }
 
 // A frame of the kinds of commands a scene makes, at sizes and places no scene has yet: a
-// background, pictures at many sizes (some at their own, some over the frame's edges), opaque
-// and see-through rectangles that cover others, texts, and a clip that cuts into some of them.
+// background (tinted by `background`), pictures at many sizes (some at their own, some over the
+// frame's edges), opaque and see-through rectangles that cover others, texts, a dim backdrop
+// of bands across the frame with more on top of it, and a clip that cuts into some of them.
 void RandomFrame(std::mt19937& random, const std::vector<engine::SpritePtr>& pictures,
-                 engine::DrawList& list) {
+                 engine::DrawList& list, engine::Color background = {1, 1, 1, 1}) {
     list.Clear();
     list.AddClip(engine::CameraView);
     const engine::Rect view = engine::CameraView;
-    list.AddSprite(view, *pictures[0], {1, 1, 1, 1});
+    list.AddSprite(view, *pictures[0], background);
     for (int i = 0; i < 40; ++i) {
+        if (i == 25 && random() % 2 == 0) {
+            const float split = Uniform(random, view.y, view.y + view.height);
+            list.AddRect({view.x, view.y, view.width, split - view.y}, {0, 0, 0, 0.6f});
+            list.AddRect({view.x, split, view.width, view.y + view.height - split},
+                         {0, 0, 0.1f, 0.3f});
+        }
         const float w = Uniform(random, 0.05f, 4.0f);
         const float h = Uniform(random, 0.05f, 4.0f);
         const engine::Rect rect{Uniform(random, view.x - 1, view.x + view.width),
@@ -250,12 +263,20 @@ TEST(SdlSceneRendererTest, DrawsRandomFramesAsSdlsOwnRendererDoes) {
     for (const Uint32 format : Formats) {
         SideBySide side(format);
         for (int scene = 0; scene < 12; ++scene) {
-            RandomFrame(random, pictures, list);
-            for (int pass = 0; pass < 2; ++pass) {
+            // Three times alike (the third starts from what the second kept under a backdrop),
+            // then with the background tinted: what lies under the backdrop changed, so what
+            // was kept must not be used.
+            const std::mt19937 before = random;
+            for (int pass = 0; pass < 4; ++pass) {
+                std::mt19937 again = before;
+                RandomFrame(again, pictures, list,
+                            pass < 3 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0.5f, 1, 1});
+                random = again;
                 ASSERT_EQ(side.Draw(list), "") << "frame " << scene << ", pass " << pass;
             }
         }
         EXPECT_GT(side.Ours().Pictures().ScaledCount(), 0u);
+        EXPECT_GT(side.FromKeptLayer(), 0);
     }
 }
 

@@ -86,6 +86,25 @@ void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target,
     SDL_RenderCopyF(renderer, texture, nullptr, &target);
 }
 
+// Whether full-width bands cover most rows of the frame: what lies below them is dimmed, and
+// what lies above them is a dialog. (They need not cover all: keeping the pixels below is right
+// wherever the list is cut, as they are what those commands drew.)
+bool CoverMostOf(std::vector<SDL_Rect> bands, const SDL_Rect& frame) {
+    std::sort(bands.begin(), bands.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    int rows = 0;
+    int end = frame.y;
+    for (const SDL_Rect& band : bands) {
+        const int from = std::max(end, band.y);
+        const int to = std::min(frame.y + frame.h, band.y + band.h);
+        if (to > from) {
+            rows += to - from;
+            end = to;
+        }
+    }
+    return rows * 4 >= frame.h * 3;
+}
+
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -97,12 +116,38 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : renderer_(renderer)
 void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& frame,
                             SDL_Surface* target) {
     target_ = Direct(target) ? target : nullptr;
-    ClearBehind(list, frame);
     FindCovers(list, frame);
-    clip_ = FrameRect(frame);
+    const SDL_Rect frameRect = FrameRect(frame);
+    const bool same = backdrop_ && SameAsKept(list, *backdrop_, frameRect);
+    std::size_t start = 0;
+    keeping_ = false;
+    startedFromKept_ = same && !kept_.pixels.empty();
+    if (startedFromKept_) {
+        // The frame up to the backdrop is what was kept.
+        SDL_RenderFlush(renderer_);
+        FillBars(frame);
+        CopyKept(frameRect, true);
+        start = *backdrop_ + 1;
+        clip_ = kept_.clip;
+    } else {
+        keeping_ = same;
+        if (!same) {
+            kept_.pixels = {};
+            if (backdrop_) {
+                Keep(list, *backdrop_, frameRect);
+            } else {
+                kept_.commands.clear();
+            }
+        }
+        ClearBehind(list, frame);
+        clip_ = frameRect;
+    }
     SDL_RenderSetClipRect(renderer_, &clip_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (current_ = 0; current_ < list.Commands().size(); ++current_) {
+    for (current_ = start; current_ < list.Commands().size(); ++current_) {
+        if (keeping_ && current_ == *backdrop_ + 1) {
+            TakeKept(frameRect);
+        }
         const engine::DrawCommand& command = list.Commands()[current_];
         switch (command.kind) {
             case engine::DrawCommand::Kind::Clip:
@@ -119,23 +164,68 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
                 break;
         }
     }
+    if (keeping_) {
+        TakeKept(frameRect);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     target_ = nullptr;
     pictures_.EndFrame();
 }
 
+void SdlSceneRenderer::TakeKept(const SDL_Rect& frame) {
+    // The pixels under what lies above the backdrop, for the frames to come.
+    SDL_RenderFlush(renderer_);
+    kept_.pixels.resize(static_cast<std::size_t>(frame.w) * 4 * static_cast<std::size_t>(frame.h));
+    CopyKept(frame, false);
+    keeping_ = false;
+}
+
+void SdlSceneRenderer::CopyKept(const SDL_Rect& frame, bool toTarget) {
+    const auto rowBytes = static_cast<std::size_t>(frame.w) * 4;
+    for (int y = 0; y < frame.h; ++y) {
+        Uint8* kept = kept_.pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+        Uint8* pixels = static_cast<Uint8*>(target_->pixels) +
+                        static_cast<std::ptrdiff_t>(frame.y + y) * target_->pitch +
+                        static_cast<std::ptrdiff_t>(frame.x) * 4;
+        std::memcpy(toTarget ? pixels : kept, toTarget ? kept : pixels, rowBytes);
+    }
+}
+
 void SdlSceneRenderer::FindCovers(const engine::DrawList& list, const FrameTransform& frame) {
     covers_.clear();
+    backdrop_.reset();
     if (!target_) {
         return;
     }
-    clip_ = FrameRect(frame);
+    // The kept layer is copied in and out of the pixels directly.
+    const bool keepable = !SDL_MUSTLOCK(target_);
+    std::vector<SDL_Rect>& bands = bands_;
+    bands.clear();
+    const SDL_Rect frameRect = FrameRect(frame);
+    clip_ = frameRect;
     const auto& commands = list.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const engine::DrawCommand& command = commands[i];
         if (command.kind == engine::DrawCommand::Kind::Clip) {
             SetClipRect(command, frame);
+            bands.clear();
             continue;
+        }
+        // A backdrop: rectangles one after another, the frame's width each, that together
+        // cover most of the frame (a dialog dims around a lighter band, say).
+        if (command.kind != engine::DrawCommand::Kind::Rect) {
+            bands.clear();
+        } else if (keepable && SDL_RectEquals(&clip_, &frameRect) == SDL_TRUE) {
+            const SDL_Rect band = FillArea(frame, ToPixels(frame, command.rect));
+            if (band.x == frameRect.x && band.w == frameRect.w && band.h > 0) {
+                bands.push_back(band);
+                if (CoverMostOf(bands, frameRect)) {
+                    backdrop_ = i;
+                    backdropClip_ = clip_;
+                }
+            } else {
+                bands.clear();
+            }
         }
         SDL_Rect area{};
         if (command.kind == engine::DrawCommand::Kind::Rect && ToByte(command.color.a) == 255) {
@@ -171,7 +261,10 @@ void SdlSceneRenderer::DrawUncovered(const SDL_Rect& area, Paint paint) {
     long hiddenPixels = 0;
     for (const auto& [index, cover] : covers_) {
         SDL_Rect overlap;
-        if (index > current_ && SDL_IntersectRect(&area, &cover, &overlap) == SDL_TRUE &&
+        // While the kept layer is taken, what lies above the backdrop must not hide anything
+        // of the layer.
+        const bool above = keeping_ && current_ <= *backdrop_ && index > *backdrop_;
+        if (index > current_ && !above && SDL_IntersectRect(&area, &cover, &overlap) == SDL_TRUE &&
             static_cast<long>(overlap.w) * overlap.h > hiddenPixels) {
             hidden = overlap;
             hiddenPixels = static_cast<long>(overlap.w) * overlap.h;
@@ -193,6 +286,69 @@ void SdlSceneRenderer::DrawUncovered(const SDL_Rect& area, Paint paint) {
     part({area.x, hidden.y + hidden.h, area.w, bottom - (hidden.y + hidden.h)});
     part({area.x, hidden.y, hidden.x - area.x, hidden.h});
     part({hidden.x + hidden.w, hidden.y, right - (hidden.x + hidden.w), hidden.h});
+}
+
+bool SdlSceneRenderer::SameAsKept(const engine::DrawList& list, std::size_t end,
+                                  const SDL_Rect& frame) const {
+    if (kept_.target != target_ || SDL_RectEquals(&kept_.frame, &frame) != SDL_TRUE ||
+        kept_.commands.size() != end + 1) {
+        return false;
+    }
+    std::size_t image = 0;
+    std::size_t text = 0;
+    for (std::size_t i = 0; i <= end; ++i) {
+        const engine::DrawCommand& a = list.Commands()[i];
+        const engine::DrawCommand& b = kept_.commands[i];
+        if (a.kind != b.kind || a.rect.x != b.rect.x || a.rect.y != b.rect.y ||
+            a.rect.width != b.rect.width || a.rect.height != b.rect.height ||
+            a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b ||
+            a.color.a != b.color.a) {
+            return false;
+        }
+        if (a.kind == engine::DrawCommand::Kind::Sprite) {
+            // The same pixels: the same image, still alive (not another one at its address).
+            const auto kept = kept_.images[image++].lock();
+            if (!a.sprite || !kept || a.sprite->GetImage() != kept) {
+                return false;
+            }
+        } else if (a.kind == engine::DrawCommand::Kind::Text) {
+            const std::string_view drawn = list.TextOf(a);
+            if (a.lineHeight != b.lineHeight || a.alignment != b.alignment || a.bold != b.bold ||
+                drawn.size() != b.textLength || text + drawn.size() > kept_.texts.size() ||
+                drawn != std::string_view(kept_.texts).substr(text, drawn.size())) {
+                return false;
+            }
+            text += drawn.size();
+        }
+    }
+    return true;
+}
+
+void SdlSceneRenderer::Keep(const engine::DrawList& list, std::size_t end, const SDL_Rect& frame) {
+    kept_.target = target_;
+    kept_.frame = frame;
+    kept_.clip = backdropClip_;
+    kept_.commands.assign(list.Commands().begin(),
+                          list.Commands().begin() + static_cast<std::ptrdiff_t>(end + 1));
+    kept_.images.clear();
+    kept_.texts.clear();
+    for (const engine::DrawCommand& command : kept_.commands) {
+        if (command.kind == engine::DrawCommand::Kind::Sprite) {
+            kept_.images.emplace_back(command.sprite ? command.sprite->GetImage() : nullptr);
+        } else if (command.kind == engine::DrawCommand::Kind::Text) {
+            kept_.texts += list.TextOf(command);
+        }
+    }
+}
+
+void SdlSceneRenderer::FillBars(const FrameTransform& frame) {
+    const Uint32 black = SDL_MapRGBA(target_->format, 0, 0, 0, 255);
+    const int frameRight = frame.X() + frame.Width();
+    const int frameBottom = frame.Y() + frame.Height();
+    Fill(target_, 0, 0, target_->w, frame.Y(), black);
+    Fill(target_, 0, frameBottom, target_->w, target_->h, black);
+    Fill(target_, 0, frame.Y(), frame.X(), frameBottom, black);
+    Fill(target_, frameRight, frame.Y(), target_->w, frameBottom, black);
 }
 
 void SdlSceneRenderer::ClearBehind(const engine::DrawList& list, const FrameTransform& frame) {
@@ -226,12 +382,7 @@ void SdlSceneRenderer::ClearBehind(const engine::DrawList& list, const FrameTran
         return;
     }
     // Only the bars around the frame.
-    const int frameRight = frame.X() + frame.Width();
-    const int frameBottom = frame.Y() + frame.Height();
-    Fill(target_, 0, 0, target_->w, frame.Y(), black);
-    Fill(target_, 0, frameBottom, target_->w, target_->h, black);
-    Fill(target_, 0, frame.Y(), frame.X(), frameBottom, black);
-    Fill(target_, frameRight, frame.Y(), target_->w, frameBottom, black);
+    FillBars(frame);
 }
 
 bool SdlSceneRenderer::CoversFrameOpaquely(const engine::DrawCommand& command,

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <SDL_rect.h>
+#include <SDL_stdinc.h>
 
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,8 @@ public:
               SDL_Surface* target = nullptr);
 
     const SdlPictureCache& Pictures() const { return pictures_; }
+    // Whether the last frame started from the kept pixels under a backdrop (see KeptLayer).
+    bool StartedFromKeptLayer() const { return startedFromKept_; }
     const SdlTextRenderer& Text() const { return text_; }
 
 private:
@@ -47,6 +53,30 @@ private:
         SDL_Rect at{};                  // the whole pixels the renderer would draw it at
         bool blend = true;
     };
+
+    // The frame's pixels under rectangles across most of the frame (a dialog's dim backdrop),
+    // kept from an earlier frame: while the commands up to it stay the same, the
+    // frame starts from these pixels and draws only what lies above. The pixels are taken once
+    // the same commands come twice in a row, so a scene that changes every frame pays nothing.
+    struct KeptLayer {
+        // The commands up to and with the backdrop, as the last frame had them.
+        std::vector<engine::DrawCommand> commands;
+        std::vector<std::weak_ptr<const engine::Image>> images;  // of the sprite commands
+        std::string texts;                                       // of the text commands
+        std::vector<Uint8> pixels;  // the frame's rows after the backdrop, when taken
+        const SDL_Surface* target = nullptr;
+        SDL_Rect frame{};
+        SDL_Rect clip{};  // the clip in effect after the backdrop
+    };
+
+    // Whether commands [0, end] of `list` are those the kept layer has, drawn alike.
+    bool SameAsKept(const engine::DrawList& list, std::size_t end, const SDL_Rect& frame) const;
+    void Keep(const engine::DrawList& list, std::size_t end, const SDL_Rect& frame);
+    void TakeKept(const SDL_Rect& frame);
+    // The frame's pixels into the kept layer, or back onto the target.
+    void CopyKept(const SDL_Rect& frame, bool toTarget);
+    // Black around the frame, in the output's bars.
+    void FillBars(const FrameTransform& frame);
 
     // Where later commands paint every pixel opaquely (an opaque picture copied, an opaque
     // fill), as (command, pixels) in list order: what an earlier command would draw there is
@@ -80,6 +110,14 @@ private:
     SDL_Rect clip_{};  // where the list's last clip leaves drawing open, in output pixels
     std::vector<std::pair<std::size_t, SDL_Rect>> covers_;
     std::size_t current_ = 0;  // the command being drawn
+    // The last of the rectangles across most of the frame, and the clip after it (when found).
+    std::optional<std::size_t> backdrop_;
+    SDL_Rect backdropClip_{};
+    std::vector<SDL_Rect> bands_;  // FindCovers' rectangles that may make a backdrop
+    // While the kept layer's pixels are taken: covers above the backdrop hide nothing below it.
+    bool keeping_ = false;
+    bool startedFromKept_ = false;
+    KeptLayer kept_;
     SdlTextRenderer text_;
     SdlPictureCache pictures_;
 };
