@@ -2,9 +2,19 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "runner/GameMain.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One heap for every thread: the threads that decode the art at the start and SDL's own
+    // would each keep a heap of their own, resident for the whole run (about 1.2 MiB), for
+    // allocations that are few and short.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return GameMain(args, std::cout, std::cerr);
 }

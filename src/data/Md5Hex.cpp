@@ -1,11 +1,16 @@
 #include "data/Md5Hex.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
 #include <stdexcept>
 
 std::string Md5Hex(std::string_view text) {
+    // The digest needs none of the system's OpenSSL settings: leaving its configuration file
+    // unread keeps the modules it names out of memory (about 0.6 MiB resident).
+    [[maybe_unused]] static const bool initialised =
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                           &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];

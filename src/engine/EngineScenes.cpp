@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -50,6 +51,11 @@ void Engine::ReplaceScene(const std::string& name) {
     for (const auto& entry : listeners) {
         const SceneChangedHandler& listener = entry.second;
         Guarded("scene change listener", nullptr, [&] { listener(previous, name); });
+    }
+    // The pictures only the scene that went showed go with it; the first scene keeps what is
+    // still being preloaded for it.
+    if (!previous.empty()) {
+        Sprites::ReleaseUnused();
     }
 }
 

@@ -7,6 +7,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/Context.h"
 #include "engine/ContextParts.h"
 #include "engine/Log.h"
@@ -207,6 +211,27 @@ SpritePtr Sprites::Solid(int width, int height, std::uint32_t rgba, std::string 
 
 void Sprites::ClearCache() {
     Cache().clear();
+}
+
+std::size_t Sprites::ReleaseUnused() {
+    SpriteState& state = Context::Current().Parts().sprites;
+    // A broken picture (none) stays: it is remembered so that it is logged once.
+    const std::size_t released =
+        std::erase_if(
+            state.cache,
+            [](const auto& entry) { return entry.second && entry.second.use_count() == 1; }) +
+        state.preloaded.size();
+    // Each waits for its thread first, so nothing is left half-decoded.
+    for (auto& [path, picture] : state.preloaded) {
+        picture.wait();
+    }
+    state.preloaded.clear();
+#if defined(__GLIBC__)
+    // Hands the freed pages back to the system, those the preloading threads' heaps still hold
+    // among them; the allocator keeps them otherwise, resident, for later use.
+    malloc_trim(0);
+#endif
+    return released;
 }
 
 }  // namespace engine

@@ -72,6 +72,10 @@ public:
     // A plain rectangle of one colour, for tests and placeholders.
     static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);
     static void ClearCache();
+    // Lets go of the pictures that only the cache holds and of the preloaded ones nobody took,
+    // so their pixels go; a later Load decodes them again. For a scene change, once the new
+    // scene holds what it shows. Returns how many pictures went.
+    static std::size_t ReleaseUnused();
 };
 
 }  // namespace engine

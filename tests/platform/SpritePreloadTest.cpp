@@ -1,16 +1,21 @@
 // Pictures decoded on other threads while the window opens are the pictures Load would make.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/Ui.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "support/EngineHarness.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -76,6 +81,41 @@ TEST(SpritePreloadTest, APictureLoadedOnceIsTheSamePictureAndIsNotKept) {
     EXPECT_EQ(loaded->Name(), once->Name());
     EXPECT_EQ(engine::Sprites::LoadOnce("ui/icon"), loaded) << "a cached one is shared";
     EXPECT_EQ(engine::Sprites::LoadOnce("ui/missing"), nullptr);
+}
+
+// A scene change lets go of the pictures that only the scene that went showed (and of those
+// preloaded for nobody); what the new scene shows stays decoded, and a picture let go is decoded
+// again when it is asked for.
+TEST(SpritePreloadTest, ASceneChangeLetsGoOfThePicturesNoViewHolds) {
+    testing_support::EngineHarness harness;
+    platform::sdl::InstallImageDecoder();
+    engine::Sprites::Preload("ui");
+    const auto show = [](const char* path) {
+        engine::CreateObject(path).AddComponent<engine::ImageView>().SetSprite(
+            engine::Sprites::Load(path));
+    };
+    harness.Engine().RegisterScene("Menu", [&](engine::Scene&) {
+        show("ui/logo_en");
+        show("ui/background");
+    });
+    harness.Engine().RegisterScene("Game", [&](engine::Scene&) { show("ui/background"); });
+
+    harness.Engine().LoadSceneNow("Menu");
+    const std::weak_ptr<const engine::Sprite> logo = engine::Sprites::Load("ui/logo_en");
+    const std::weak_ptr<const engine::Sprite> background = engine::Sprites::Load("ui/background");
+    ASSERT_FALSE(logo.expired());
+    const std::vector<std::uint8_t> logoPixels = logo.lock()->GetImage()->rgba;
+
+    harness.Engine().LoadSceneNow("Game");
+    EXPECT_TRUE(logo.expired()) << "no view shows the logo any more: its pixels go";
+    EXPECT_EQ(engine::Sprites::Load("ui/background"), background.lock())
+        << "the new scene shows it: kept, not decoded again";
+    EXPECT_EQ(engine::Sprites::ReleaseUnused(), 0u) << "nothing was left preloaded";
+
+    const engine::SpritePtr again = engine::Sprites::Load("ui/logo_en");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetImage()->rgba, logoPixels);
+    EXPECT_EQ(engine::Sprites::Load("ui/logo_en"), again) << "cached again once asked for";
 }
 
 TEST(SpritePreloadTest, ARunThatEndsWhilePicturesDecodeWaitsForThem) {
