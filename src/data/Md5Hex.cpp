@@ -8,7 +8,7 @@
 
 std::string Md5Hex(std::string_view text) {
     // The digest needs none of the system's OpenSSL settings: leaving its configuration file
-    // unread keeps the modules it names out of memory (about 0.6 MiB resident).
+    // unread keeps the modules it names out of memory (about 0.8 MiB resident).
     [[maybe_unused]] static const bool initialised =
         OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),

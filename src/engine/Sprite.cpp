@@ -227,8 +227,7 @@ std::size_t Sprites::ReleaseUnused() {
     }
     state.preloaded.clear();
 #if defined(__GLIBC__)
-    // Hands the freed pages back to the system, those the preloading threads' heaps still hold
-    // among them; the allocator keeps them otherwise, resident, for later use.
+    // Hands the freed pages back to the system: the allocator would keep them resident.
     malloc_trim(0);
 #endif
     return released;
