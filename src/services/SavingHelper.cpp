@@ -63,26 +63,36 @@ void SavingHelper::Complete(bool success) {
     Call(handler, success);
 }
 
-void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
-    engine::Debug::Log("[SavingHelper] SaveGame : start");
+bool SavingHelper::Begin(void (SavingHelper::*operation)(OperationCompletedHandler),
+                         OperationCompletedHandler& completedHandler,
+                         void (SavingHelper::*onSynchronized)(bool)) {
     if (!_initialized) {
+        // Initialisation and sign-in first; the operation then starts again from the top.
         engine::Handle<SavingHelper> self(this);
-        InitializeServices([self, completedHandler](bool success) {
+        InitializeServices([self, operation, completedHandler](bool success) {
             SavingHelper* helper = self.Get();
             if (success && helper) {
-                helper->SaveGame(completedHandler);
+                (helper->*operation)(completedHandler);
             } else {
                 Call(completedHandler, false);
             }
         });
-        return;
+        return false;
     }
     if (_inAction) {
-        return;
+        return false;
     }
     _inAction = true;
     _completeHandler = std::move(completedHandler);
-    Subscribe(&SavingHelper::OnGameSaved);
+    Subscribe(onSynchronized);
+    return true;
+}
+
+void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
+    engine::Debug::Log("[SavingHelper] SaveGame : start");
+    if (!Begin(&SavingHelper::SaveGame, completedHandler, &SavingHelper::OnGameSaved)) {
+        return;
+    }
 
     std::string snapshot;
     try {
@@ -110,24 +120,9 @@ void SavingHelper::OnGameSaved(bool success) {
 
 void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
     engine::Debug::Log("[SavingHelper] LoadGame : ");
-    if (!_initialized) {
-        engine::Handle<SavingHelper> self(this);
-        InitializeServices([self, completedHandler](bool success) {
-            SavingHelper* helper = self.Get();
-            if (success && helper) {
-                helper->LoadGame(completedHandler);
-            } else {
-                Call(completedHandler, false);
-            }
-        });
+    if (!Begin(&SavingHelper::LoadGame, completedHandler, &SavingHelper::OnGameLoaded)) {
         return;
     }
-    if (_inAction) {
-        return;
-    }
-    _inAction = true;
-    _completeHandler = std::move(completedHandler);
-    Subscribe(&SavingHelper::OnGameLoaded);
     NativeServices::Cloud().Synchronize();
 }
 

@@ -28,6 +28,12 @@ protected:
 
 private:
     void InitializeServices(OperationCompletedHandler completedHandler);
+    // The common start of an operation: after initialising first (then `operation` runs again),
+    // or while another operation is under way, false; else it takes the handler, listens with
+    // `onSynchronized` and returns true.
+    bool Begin(void (SavingHelper::*operation)(OperationCompletedHandler),
+               OperationCompletedHandler& completedHandler,
+               void (SavingHelper::*onSynchronized)(bool));
     void OnGameSaved(bool success);
     void OnGameLoaded(bool success);
     // The cloud store's notification answers one operation: these subscribe to it.

@@ -2,17 +2,7 @@
 # The game binary on the real catalogue: Play opens the first question, typing its answer
 # (APPLE in English) letter by letter puts every letter in its slot with its pool tile bound.
 set -euo pipefail
-game="$1"
-script="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$game" --headless --lang en --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
-if grep -q '^picquiz: ' "$work/err"; then
-  cat "$work/err" >&2
-  exit 1
-fi
+source "$(dirname "$0")/headless_run.sh"
 
 dump="$(tail -n 1 "$work/out")"
 expected='"slots":['

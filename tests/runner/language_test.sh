@@ -2,17 +2,7 @@
 # The game binary on the real text tables: the settings dialog's language button redraws the
 # menu behind it in Russian at once, and the choice outlives the dialog.
 set -euo pipefail
-game="$1"
-script="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$game" --headless --lang en --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
-if grep -q '^picquiz: ' "$work/err"; then
-  cat "$work/err" >&2
-  exit 1
-fi
+source "$(dirname "$0")/headless_run.sh"
 if [ "$(wc -l <"$work/out")" -ne 3 ]; then
   echo "expected 3 dump lines, got $(wc -l <"$work/out")" >&2
   exit 1

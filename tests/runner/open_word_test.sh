@@ -3,17 +3,7 @@
 # their letters, the answer is judged right, and the next question shows the open-word offer
 # locked for the hour with its countdown running.
 set -euo pipefail
-game="$1"
-script="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$game" --headless --lang en --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
-if grep -q '^picquiz: ' "$work/err"; then
-  cat "$work/err" >&2
-  exit 1
-fi
+source "$(dirname "$0")/headless_run.sh"
 mapfile -t dumps <"$work/out"
 if [ "${#dumps[@]}" -ne 2 ]; then
   echo "open word: ${#dumps[@]} dumps, not 2" >&2

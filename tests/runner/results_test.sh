@@ -2,17 +2,7 @@
 # The game binary on the real catalogue plays a right, a near and a wrong answer: after each,
 # the dump shows the coins, the saved progress and the result dialog.
 set -euo pipefail
-game="$1"
-script="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$game" --headless --lang en --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
-if grep -q '^picquiz: ' "$work/err"; then
-  cat "$work/err" >&2
-  exit 1
-fi
+source "$(dirname "$0")/headless_run.sh"
 mapfile -t dumps <"$work/out"
 if [ "${#dumps[@]}" -ne 3 ]; then
   echo "results: ${#dumps[@]} dumps, not 3" >&2
