@@ -7,6 +7,7 @@
 #include "engine/Ui.h"
 #include "game/AnswerLetter.h"
 #include "localization/Utf.h"
+#include "widgets/UiUtils.h"
 
 namespace {
 // The slots' letters, for the log: '_' for an empty slot.
@@ -49,16 +50,7 @@ void AnswerLettersController::Setup(const std::vector<std::u16string>& localized
             engine::GameObject& copy = engine::Instantiate(answerLetter, area);
             copy.SetPosition({r.x + o, y + (1.0f - s) * h / 2.0f, p.z});
             copy.SetLocalScale({s, s, s});
-            auto* button = copy.GetComponent<engine::Button>();
-            if (!button) {
-                button = &copy.AddComponent<engine::Button>();
-            }
-            const engine::Handle<engine::GameObject> self(&copy);
-            button->AddListener([self, clickedDelegate] {
-                if (self && clickedDelegate) {
-                    clickedDelegate(*self);
-                }
-            });
+            UiUtils::OnClick(copy, clickedDelegate);
             auto& slot = *copy.GetComponent<AnswerLetter>();
             slot.SetReqLetter(c);
             if (c == u' ') {

@@ -11,6 +11,7 @@
 #include "localization/TextHelper.h"
 #include "localization/Utf.h"
 #include "model/CollectionUtils.h"
+#include "widgets/UiUtils.h"
 
 namespace {
 constexpr const char* AlphabetKey = "alphabet";
@@ -123,16 +124,7 @@ void RandomLettersController::PrepareRandomLettersLine(
         RandomLetter& tile = RandomLetterOf(copy);
         tile.SetLetter(c);
         copy.SetPosition({r.x + o, letterInitPosition.y, letterInitPosition.z});
-        auto* button = copy.GetComponent<engine::Button>();
-        if (!button) {
-            button = &copy.AddComponent<engine::Button>();
-        }
-        const engine::Handle<engine::GameObject> self(&copy);
-        button->AddListener([self, clickedDelegate] {
-            if (self && clickedDelegate) {
-                clickedDelegate(*self);
-            }
-        });
+        UiUtils::OnClick(copy, clickedDelegate);
         copy.SetActive(true);
         preparingLetters.emplace_back(&tile);
         o += w;
