@@ -13,6 +13,7 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/NumberText.h"
 #include "engine/ObjectLookup.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Time.h"
@@ -216,7 +217,7 @@ int ScriptRunner::Execute(const std::string& command, const std::string& argumen
     if (command == "wait") {
         double seconds = -1.0;
         auto [end, ec] =
-            std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
+            engine::FromChars(argument.data(), argument.data() + argument.size(), seconds);
         const bool whole = end == argument.data() + argument.size();
         if (ec == std::errc::result_out_of_range && whole && Underflows(argument)) {
             seconds = 0.0;

@@ -17,7 +17,8 @@
 // MaxSyncTime after the call: a backend that hangs is reported as failed and its late answer is
 // dropped, so a caller waiting for the answer can never wait for good.
 //
-// Main thread only; the backend runs on the store's own worker thread.
+// Main thread only; the backend runs on the store's own worker thread (in Update where the
+// build has no threads).
 class CloudKeyValueStore {
 public:
     using DidSynchronizeHandler = std::function<void(bool success)>;
