@@ -59,10 +59,21 @@ GameSceneController& ResultDialog::Controller() const {
 void ResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
                          const AnswerLetters& letters) {
     _game = std::move(game);
+    _slots.assign(letters.begin(), letters.end());
     if (auto* spotlight = GetComponent<AnswerSpotlight>()) {
         spotlight->Light(letters);
     }
     ApplyAddedMoney(prevMoney, updatedMoney - prevMoney, letters);
+}
+
+std::vector<AnswerLetter*> ResultDialog::Slots() const {
+    std::vector<AnswerLetter*> slots;
+    for (const auto& slot : _slots) {
+        if (AnswerLetter* answerLetter = slot.Get()) {
+            slots.push_back(answerLetter);
+        }
+    }
+    return slots;
 }
 
 void ResultDialog::SetQuestionNumber(int number) {

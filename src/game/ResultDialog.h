@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Ui.h"
 
+class AnswerLetter;
 class CounterText;
 class GameSceneController;
 class IGame;
@@ -49,6 +50,8 @@ protected:
     engine::Button* NextButton() const { return _nextButton.Get(); }
 
     void ApplyAddedMoney(int prevMoney, int addedMoney, const AnswerLetters& letters);
+    // The judged slots given to Setup that still exist, in slot order.
+    std::vector<AnswerLetter*> Slots() const;
     void SetQuestionNumber(int number);
     // The game scene's controller, among the dialog's ancestors.
     GameSceneController& Controller() const;
@@ -68,6 +71,7 @@ private:
     engine::Handle<engine::Button> _nextButton;
     engine::Handle<engine::GameObject> _moveableObject;
     std::vector<engine::Handle<engine::GameObject>> _tokens;
+    std::vector<engine::Handle<AnswerLetter>> _slots;
 };
 
 template <class D>

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
@@ -41,6 +42,17 @@ void WrongResultDialog::Start() {
         });
     }
     UpdateSkipState();
+}
+
+void WrongResultDialog::Hide() {
+    if (Visible()) {
+        for (AnswerLetter* slot : Slots()) {
+            if (slot->LetterState() == AnswerLetter::State::Wrong) {
+                slot->SetLetterState(AnswerLetter::State::Default);
+            }
+        }
+    }
+    ResultDialog::Hide();
 }
 
 void WrongResultDialog::Restart() {

@@ -23,6 +23,9 @@ public:
                const AnswerLetters& letters) override;
     // The video's reward: the question counts as done, the skip is locked for an hour.
     void OnRewardedVideoFinished();
+    // However the dialog goes (the back key, the menu, a skip's next), the slots it judged lose
+    // the wrong look; their letters stay. A retry resets them itself.
+    void Hide() override;
 
     bool SkipUsed() const { return _skipUsed; }
     bool SkipAllowed() const { return _skipAllowed; }

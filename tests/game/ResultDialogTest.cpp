@@ -220,6 +220,39 @@ TEST_F(ResultDialogTest, RestartSetsUpTheSameQuestionAgain) {
     EXPECT_EQ(Progress(), 0);
 }
 
+// However a wrong answer's dialog goes but by a retry, the slots lose the wrong look and keep
+// their letters; a letter a hint opened shows the hint's colour again, after a retry too.
+TEST_F(ResultDialogTest, AWrongResultThatGoesLeavesTheAnswerUnjudged) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "back key");
+        Play({Q("GIRAFFE"), Q("DOG")}, 0, 200);
+        Hints().TryUseHint(HintType::FirstAndLast);
+        harness.Wait(0.2f);
+        for (int i = 0; i < 5; ++i) {
+            TypeWrong();
+        }
+        ASSERT_NE(Result<WrongResultDialog>(), nullptr);
+        const std::u16string typed = ShownLetters();
+        if (retry) {
+            harness.Tap("restartButton");
+        } else {
+            harness.PressBack();
+        }
+        harness.Frames(1);
+        harness.Wait(0.2f);
+        EXPECT_TRUE(harness.DialogStack().empty());
+        EXPECT_EQ(States(), std::vector<AnswerLetter::State>(7, AnswerLetter::State::Default));
+        EXPECT_EQ(ShownLetters(), retry ? u"G_____E" : typed);
+        for (const auto& slot : Slots()) {
+            const engine::Color colour = slot->Text()->GetColor();
+            const engine::Color expected =
+                slot->Blocked() ? HintController::FirstAndLastHintColor : engine::Color{1, 1, 1, 1};
+            EXPECT_EQ(colour.r, expected.r);
+            EXPECT_EQ(colour.b, expected.b);
+        }
+    }
+}
+
 // Opened 59 minutes after the last skip: the skip waits, with about a minute shown, and is
 // offered again when the countdown ends.
 TEST_F(ResultDialogTest, TheSkipIsLockedForAnHourAfterTheLastOne) {
