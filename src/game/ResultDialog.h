@@ -11,6 +11,7 @@
 
 class AnswerLetter;
 class CounterText;
+class LocalizedText;
 class GameSceneController;
 class IGame;
 
@@ -23,6 +24,7 @@ public:
     static constexpr float TokenFlightSeconds = 1.0f;
     // The tokens land this far left of the counter, on its coin.
     static constexpr float TokenLandingOffset = 0.9f;
+    static constexpr const char* AnswerKey = "Result_answer";
 
     // The views of the template. `moveableObject` is the inactive template of one coin token:
     // a MoveableObject with a Moving, a Scaling and an image.
@@ -31,6 +33,9 @@ public:
     // On to the next question; every result dialog has one (the wrong-answer dialog shows it
     // only after a skip).
     void SetNextButton(engine::Button* nextButton) { _nextButton = nextButton; }
+    // The title and message of the template, and the plate that tells the answer: `answer` is a
+    // text on the plate, which is hidden until the dialog shows the answer.
+    void SetTextViews(LocalizedText* title, LocalizedText* message, LocalizedText* answer);
 
     // Sets the counter to prevMoney and, when coins were won, sends the tokens on their way.
     void Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
@@ -45,6 +50,10 @@ public:
 protected:
     // Binds the menu and next buttons; the dialogs that derive bind their own after them.
     void Start() override;
+    // The answer of the question played, on its plate ("Answer: APPLE").
+    void ShowAnswer();
+    LocalizedText* Title() const { return _title.Get(); }
+    LocalizedText* Message() const { return _message.Get(); }
     // The game scene's Next (the current question, or the end of the game), then Hide.
     void Next();
     engine::Button* NextButton() const { return _nextButton.Get(); }
@@ -69,6 +78,9 @@ private:
     engine::Handle<engine::TextView> _questionNumber;
     engine::Handle<engine::Button> _menuButton;
     engine::Handle<engine::Button> _nextButton;
+    engine::Handle<LocalizedText> _title;
+    engine::Handle<LocalizedText> _message;
+    engine::Handle<LocalizedText> _answer;
     engine::Handle<engine::GameObject> _moveableObject;
     std::vector<engine::Handle<engine::GameObject>> _tokens;
     std::vector<engine::Handle<AnswerLetter>> _slots;

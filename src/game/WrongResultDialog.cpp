@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
+#include "localization/LocalizedText.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
 #include "services/AdsHelper.h"
@@ -94,6 +95,13 @@ void WrongResultDialog::OnRewardedVideoFinished() {
     }
     _skipUsed = true;
     UpdateSkipState();
+    if (LocalizedText* title = Title()) {
+        title->SetText(SkippedTitleKey);
+    }
+    if (LocalizedText* message = Message()) {
+        message->gameObject().SetActive(false);
+    }
+    ShowAnswer();
 }
 
 void WrongResultDialog::UpdateSkipState() {

@@ -314,6 +314,45 @@ TEST_F(ResultDialogTest, ASkipCompletesTheQuestionAndLocksTheNextOnes) {
     EXPECT_TRUE(ButtonOf("restartButton").gameObject().ActiveSelf());
 }
 
+// After a skip the dialog says so and tells the answer in place of its message; a near answer's
+// dialog tells the word its crossed-out letter belongs in. Face answers read in their order.
+TEST_F(ResultDialogTest, ASkipOrANearAnswerTellsTheAnswer) {
+    auto text = [](const Dialog& dialog, const std::string& path) -> std::string {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object ? object->GetComponent<engine::TextView>()->Text() : "(none)";
+    };
+    auto shown = [](const Dialog& dialog, const std::string& path) {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object && object->ActiveSelf();
+    };
+    Play({Q("CAT|DOG", QuestionType::Face), Q("OWL")});
+    for (int i = 0; i < 6; ++i) {
+        TypeWrong();
+    }
+    auto* wrong = Result<WrongResultDialog>();
+    ASSERT_NE(wrong, nullptr);
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Not quite");
+    EXPECT_FALSE(shown(*wrong, "panel/answerPlate"));
+    wrong->OnRewardedVideoFinished();
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Question skipped");
+    EXPECT_FALSE(shown(*wrong, "panel/message"));
+    EXPECT_TRUE(shown(*wrong, "panel/answerPlate"));
+    EXPECT_EQ(text(*wrong, "panel/answerPlate/answer"), "Answer: CAT DOG");
+    harness.Tap("nextButton");
+    harness.Frames(1);
+
+    Type(u"OW");
+    TypeWrong();
+    harness.Frames(1);
+    auto* near = Result<NormResultDialog>();
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(text(*near, "panel/title"), "Almost!");
+    EXPECT_TRUE(shown(*near, "panel/answerPlate"));
+    EXPECT_EQ(text(*near, "panel/answerPlate/answer"), "Answer: OWL");
+}
+
 // Skip asks first; with no video ready its yes changes nothing.
 TEST_F(ResultDialogTest, ASkipWithNoVideoReadyChangesNothing) {
     Play({Q("CAT"), Q("DOG")});
