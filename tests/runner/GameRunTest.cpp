@@ -87,10 +87,10 @@ TEST(GameRunTest, UseResourcesRefusesAFolderWithoutACatalogueAndSetsNothing) {
         UseResources(dir.Path());
         FAIL() << "an empty folder has no catalogue";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("the resources folder '" + dir.Path().string() +
-                                                  "' has no usable catalogue: ",
-                                              0),
-                  0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "the resources folder '" + dir.Path().string() + "' has no usable catalogue: ", 0),
+            0u)
             << e.what();
     }
 }
