@@ -1,4 +1,4 @@
-#include "runner/CommandLine.h"
+#include "runner/desktop/CommandLine.h"
 
 #include <charconv>
 
