@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <istream>
@@ -15,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/NumberText.h"
 #include "engine/ObjectLookup.h"
+#include "engine/Printable.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Time.h"
 #include "localization/Utf.h"
@@ -29,36 +29,7 @@ constexpr std::size_t MaxQuotedBytes = 64;
 constexpr std::size_t MaxMessageBytes = 512;
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// Script text as a message shows it: control bytes (C0, DEL and C1) escaped, since an ESC or a
-// BEL would drive the terminal, and cut after `maxBytes` at a character boundary.
-std::string Printable(std::string_view text, std::size_t maxBytes) {
-    std::size_t cut = text.size();
-    if (cut > maxBytes) {
-        cut = maxBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-    }
-    std::string printable;
-    for (std::size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c1 = c == 0xC2 && i + 1 < cut &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            printable += escaped;
-        } else {
-            printable.push_back(static_cast<char>(c));
-        }
-    }
-    if (cut < text.size()) {
-        printable += "...";
-    }
-    return printable;
-}
+using engine::Printable;
 
 std::string Quote(std::string_view text) {
     return "'" + Printable(text, MaxQuotedBytes) + "'";
@@ -141,7 +112,7 @@ bool SplitUtf8(const std::string& text, std::vector<std::string>& letters) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step)
-    : engine_(engine), backend_(backend), step_(step) {}
+    : engine_(engine), backend_(backend), frames_(engine, backend), step_(step) {}
 
 int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
@@ -293,10 +264,7 @@ int ScriptRunner::Execute(const std::string& command, const std::string& argumen
 
 void ScriptRunner::Frames(long count) {
     for (long i = 0; i < count; ++i) {
-        if (backend_) {
-            backend_->PollEvents();
-        }
-        engine_.Step(step_);
+        frames_.Step(step_);
     }
 }
 
