@@ -101,8 +101,8 @@ void RunWindowLoop(engine::Engine& engine, engine::Backend& backend,
         const float elapsed = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         engine.Step(std::clamp(elapsed, 0.0f, MaxFrameSeconds));
-        backend.Render(engine);
-        backend.Present();
+        // A frame like the one on the screen is not drawn or sent again.
+        backend.ShowFrame(engine);
         ++shown;
         if (quitAfterFrames && shown >= *quitAfterFrames) {
             break;

@@ -29,6 +29,9 @@ public:
 
 protected:
     void Update(float deltaSeconds) override;
+    double SecondsUntilWork() const override {
+        return _displayedValue != _realValue ? 0.0 : NoWork;
+    }
 
 private:
     void ApplyRealValue(int realValue);
