@@ -12,12 +12,12 @@ void CounterChange::SetViews(CounterText& counter, engine::GameObject& chip,
     _chip = &chip;
     _text = &text;
     chip.SetActive(false);
-    counter.SetTargetHandler([self = engine::Handle<CounterChange>(this)](int shown, int target,
-                                                                           bool counting) {
-        if (CounterChange* change = self.Get()) {
-            change->OnTarget(shown, target, counting);
-        }
-    });
+    counter.SetTargetHandler(
+        [self = engine::Handle<CounterChange>(this)](int shown, int target, bool counting) {
+            if (CounterChange* change = self.Get()) {
+                change->OnTarget(shown, target, counting);
+            }
+        });
 }
 
 std::string CounterChange::Format(int change) {
