@@ -13,14 +13,17 @@ picquiz_layer(platform/sdl    engine)
 picquiz_layer(platform/sqlite engine)
 picquiz_layer(data            engine)
 picquiz_layer(model           data engine)
-picquiz_layer(localization    model data engine)
+picquiz_layer(localization    model engine)
 picquiz_layer(widgets         localization model engine)
-picquiz_layer(services        widgets localization model data engine)
+picquiz_layer(services        widgets localization model engine)
 picquiz_layer(services/redis  services engine)
+# The protected progress is reached through its owner in model/ (model/Progress.h). app/ and
+# dialogs/ name data/ for the plain settings alone: the sound and music switches and the rate
+# flag go through PrefsHelper.
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(dialogs         app services widgets localization model data engine)
-picquiz_layer(game            dialogs app services widgets localization model data engine)
-picquiz_layer(scenes          game dialogs app services widgets localization model data engine)
+picquiz_layer(game            dialogs app services widgets localization model engine)
+picquiz_layer(scenes          game dialogs app services widgets localization model engine)
 # The runner puts the game together (store, services, ads and dump fields), so it may reach
 # every folder below it.
 picquiz_layer(runner          scenes game dialogs app services services/redis widgets localization model data

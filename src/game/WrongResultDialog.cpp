@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "app/StaticContainer.h"
-#include "data/PrefsHelper.h"
-#include "data/PrefsTransaction.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/GameSceneController.h"
-#include "model/Constants.h"
 #include "model/IGame.h"
+#include "model/Progress.h"
 #include "services/AdsHelper.h"
 #include "widgets/CountdownTimer.h"
 
@@ -73,13 +71,7 @@ void WrongResultDialog::Skip() {
 
 void WrongResultDialog::OnRewardedVideoFinished() {
     engine::Debug::Log("[LooseResultSceneController] onRewardedVideoFinished");
-    {
-        // The question done and the lock's time reach the store together or not at all.
-        PrefsTransaction writes({Constants::PrefLastQuestion});
-        _game->OnCurrentQuestionCompleted();
-        PrefsHelper::SetTime(SkipTimePref, engine::Time::UtcNowTicks());
-        writes.Commit();
-    }
+    Progress::Skip(*_game);
     _skipUsed = true;
     UpdateSkipState();
 }
