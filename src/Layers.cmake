@@ -24,16 +24,18 @@ picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(dialogs         app services widgets localization model data engine)
 picquiz_layer(game            dialogs app services widgets localization model engine)
 picquiz_layer(scenes          game dialogs app services widgets localization model engine)
-# The runner puts the game together (store, services, ads and dump fields), so it may reach
-# every folder below it.
-picquiz_layer(runner          scenes game dialogs app services services/redis widgets localization model data
-                              platform/null platform/sdl platform/sqlite engine)
+# The runner starts the game over a host's platform (services, scenes, dump fields) and drives
+# its frames; it knows no platform, so every host (desktop, browser) builds on it.
+picquiz_layer(runner          scenes game dialogs app services widgets localization model data engine)
+# The desktop host: its command line, its platform (SDL, SQLite, Redis) and its window loop.
+picquiz_layer(runner/desktop  runner scenes game dialogs app services services/redis widgets
+                              localization model data platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
 picquiz_layer(tool OBJECT     localization model data platform/sdl platform/sqlite engine)
 
 # The programs: a main file and the library it runs. It may include what that library may.
-picquiz_program(picquiz      main.cpp      runner)
+picquiz_program(picquiz      main.cpp      runner/desktop)
 picquiz_program(picquiz-tool tool/main.cpp tool)
 
 # Outside headers that only the named folders may include.

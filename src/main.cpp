@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-#include "runner/GameMain.h"
+#include "runner/desktop/GameMain.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)

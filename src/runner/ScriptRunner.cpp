@@ -140,7 +140,7 @@ bool SplitUtf8(const std::string& text, std::vector<std::string>& letters) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step)
-    : engine_(engine), backend_(backend), step_(step) {}
+    : engine_(engine), backend_(backend), frames_(engine, backend), step_(step) {}
 
 int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
@@ -292,10 +292,7 @@ int ScriptRunner::Execute(const std::string& command, const std::string& argumen
 
 void ScriptRunner::Frames(long count) {
     for (long i = 0; i < count; ++i) {
-        if (backend_) {
-            backend_->PollEvents();
-        }
-        engine_.Step(step_);
+        frames_.Step(step_);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "runner/FrameRunner.h"
 
 // Plays a command script over a started engine, one command a line:
 //   frames N | wait SECONDS | tap PATH | type LETTERS | back | dump | screenshot FILE | quit
@@ -47,6 +48,7 @@ private:
 
     engine::Engine& engine_;
     engine::Backend* backend_;
+    FrameRunner frames_;
     float step_;
     bool quit_ = false;
     std::function<void(long)> lineListener_;

@@ -3,20 +3,29 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Ui.h"
-#include "platform/sdl/FrameTransform.h"
 
 namespace {
+// The window of the default size: the frame exactly, 540x960 pixels.
+constexpr float WindowWidth = 540.0f;
+constexpr float WindowHeight = 960.0f;
+constexpr float PixelsPerUnit = WindowHeight / engine::ViewHeightUnits;
+
+engine::Vec2 ToWindowPixels(engine::Vec2 world) {
+    return {WindowWidth * 0.5f + world.x * PixelsPerUnit,
+            WindowHeight * 0.5f - world.y * PixelsPerUnit};
+}
+
 // The object's rectangle in pixels of a window of the default size, from its top left, edges
 // rounded to whole pixels: where a person (or xdotool) clicks on it.
 nlohmann::json WindowRect(const engine::GameObject& object) {
-    static const platform::sdl::FrameTransform window;
     const engine::Rect world = object.WorldRect();
-    const engine::Vec2 topLeft = window.ToPixels({world.x, world.y + world.height});
-    const engine::Vec2 bottomRight = window.ToPixels({world.x + world.width, world.y});
+    const engine::Vec2 topLeft = ToWindowPixels({world.x, world.y + world.height});
+    const engine::Vec2 bottomRight = ToWindowPixels({world.x + world.width, world.y});
     const long left = std::lround(topLeft.x);
     const long top = std::lround(topLeft.y);
     return nlohmann::json::array(

@@ -19,9 +19,10 @@
 #include "engine/PreferenceStore.h"
 #include "platform/sqlite/DataDir.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
-#include "runner/CommandLine.h"
-#include "runner/GameMain.h"
-#include "runner/ServicesSetup.h"
+#include "runner/GameStart.h"
+#include "runner/desktop/CommandLine.h"
+#include "runner/desktop/GameMain.h"
+#include "runner/desktop/ServicesSetup.h"
 #include "scenes/Scenes.h"
 #include "services/CloudKeyValueStore.h"
 #include "services/FolderCloudBackend.h"
@@ -46,7 +47,8 @@ public:
         error_ = parsed.error.empty() ? CheckServiceOptions(parsed.options) : parsed.error;
         engine::Prefs::Install(
             platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
-        InstallNativeServices(parsed.options, dataDir);
+        InstallNativeServices(MakeCloudBackend(parsed.options, dataDir), PlayerIdOf(parsed.options),
+                              false);
         RegisterScenes(harness.Engine());
         harness.Engine().LoadSceneNow("MainMenu");
     }

@@ -9,8 +9,8 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
-#include "runner/CommandLine.h"
-#include "runner/GameMain.h"
+#include "runner/desktop/CommandLine.h"
+#include "runner/desktop/GameMain.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 

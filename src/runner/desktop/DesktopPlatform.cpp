@@ -1,0 +1,89 @@
+#include "runner/desktop/DesktopPlatform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Sprite.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlSystem.h"
+#include "platform/sqlite/DataDir.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
+#include "runner/desktop/ServicesSetup.h"
+#include "services/OverlayShareSheet.h"
+
+#ifndef PICQUIZ_RESOURCES_DIR
+#define PICQUIZ_RESOURCES_DIR "resources"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ResourcesRoot(const CommandLine& options) {
+    if (!options.resources.empty()) {
+        return options.resources;
+    }
+    // An installed game carries its resources beside the binary.
+    fs::path beside = platform::sdl::ProgramDir() / "resources";
+    std::error_code ec;
+    if (!platform::sdl::ProgramDir().empty() && fs::is_directory(beside, ec)) {
+        return beside;
+    }
+    return PICQUIZ_RESOURCES_DIR;
+}
+}  // namespace
+
+DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
+    DesktopPlatform desktop;
+    Platform& platform = desktop.platform;
+    UseResources(ResourcesRoot(options));
+    platform::sdl::InstallImageDecoder();
+    // The art of the screens decodes on other threads while the store opens and the window is
+    // made; the first scene finds it ready.
+    engine::Sprites::Preload("ui");
+
+    // The saved progress opens first: a store that cannot open stops the game before anything
+    // is shown, and the file is left as it is.
+    const fs::path dataDir =
+        options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
+    platform.store = platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName);
+    if (!options.storeTrace.empty()) {
+        auto traced =
+            std::make_unique<TracingPreferenceStore>(std::move(platform.store), options.storeTrace);
+        desktop.trace = traced.get();
+        platform.store = std::move(traced);
+    }
+    platform.cloud = MakeCloudBackend(options, dataDir);
+    platform.playerId = PlayerIdOf(options);
+
+    auto window = std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
+        options.headless, platform::sdl::FrameTransform::DefaultWidth,
+        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+    if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
+        icon && icon->GetImage()) {
+        window->SetWindowIcon(*icon->GetImage());
+    }
+    desktop.window = window.get();
+    platform.backend = std::move(window);
+    // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
+    // device opens later, off the way to the first frame, and so after the backend has set SDL's
+    // hints, which the mixer's thread reads while it runs.
+    if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+        platform::sdl::SdlAudioDevice* sound = &platform::sdl::InstallDeferredAudio();
+        desktop.startSound = [sound] { platform::sdl::StartAudio(*sound); };
+    }
+    // A headless run is for tests and automation: it logs addresses instead of opening a
+    // browser.
+    if (!options.headless) {
+        platform::sdl::InstallUrlOpener();
+    }
+    platform::sdl::InstallClipboard();
+    platform.shareSheet = std::make_unique<OverlayShareSheet>(dataDir);
+    platform.language = engine::LanguageFromCode(
+        options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language);
+    return desktop;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/sdl/SdlBackend.h"
+#include "runner/GameStart.h"
+#include "runner/StoreTrace.h"
+#include "runner/desktop/CommandLine.h"
+
+// The desktop's platform step: the resources beside the binary (or --resources) with their
+// catalogue, the libpng and TurboJPEG decoders, the SQLite store in the data folder (traced
+// with --store-trace), the cloud the options name, the SDL window (the dummy driver headless),
+// the sound device, addresses opened through SDL, the clipboard, and the share sheet's folder.
+struct DesktopPlatform {
+    Platform platform;
+    platform::sdl::SdlBackend* window = nullptr;  // platform.backend, as what it is
+    TracingPreferenceStore* trace = nullptr;      // the store's trace, with --store-trace
+    // Opens the sound device (after the first frame: it must not hold it up); empty when the
+    // run is silent.
+    std::function<void()> startSound;
+};
+
+// Runs in the run's context (GameRun). Throws std::runtime_error saying what is wrong when the
+// game cannot start: no resources or catalogue, a store that does not open (left as it is),
+// a window that cannot be made. The options must have passed CheckServiceOptions.
+DesktopPlatform OpenDesktopPlatform(const CommandLine& options);
