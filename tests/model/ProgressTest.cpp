@@ -116,8 +116,8 @@ TEST_F(ProgressTest, EachOperationIsOneTransactionAndOneBroadcast) {
         {"a near answer", [](ThemeGame& game) { Progress::Solve(game, 0); }, 2, 100},
         {"a wrong answer", [](ThemeGame&) { Progress::Charge(3); }, 1, 97},
         {"a skip", [](ThemeGame& game) { Progress::Skip(game); }, 2, 100},
-        {"a hint", [](ThemeGame& game) { Progress::HintUsed(game, HintType::FirstAndLast, 50); },
-         1, 50},
+        {"a hint", [](ThemeGame& game) { Progress::HintUsed(game, HintType::FirstAndLast, 50); }, 1,
+         50},
         {"a reset", [](ThemeGame&) { Progress::Reset(); }, 0, 0},
         {"a snapshot loaded", [&](ThemeGame&) { Progress::Import(snapshot); }, 2, 500},
     };
