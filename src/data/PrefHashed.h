@@ -18,7 +18,8 @@ public:
     using CheckFailedHandler = std::function<void(const Self& prefHashed)>;
 
     PrefHashed(ValueType value, std::string hash, std::string defVal, std::string prefName,
-               ValueChangedHandler valueChangedDelegate, CheckFailedHandler checkFailedDelegate = {})
+               ValueChangedHandler valueChangedDelegate,
+               CheckFailedHandler checkFailedDelegate = {})
         : Hashed(std::move(value), std::move(hash), std::move(defVal)),
           _prefName(std::move(prefName)),
           _valueChangedDelegate(std::move(valueChangedDelegate)),

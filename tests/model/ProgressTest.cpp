@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,66 +16,11 @@
 #include "model/MoneyHelper.h"
 #include "model/Progress.h"
 #include "model/ThemeGame.h"
+#include "support/FaultyStore.h"
 #include "support/FreshState.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// The memory store, counting the transactions it commits and the writes made outside one, and
-// failing the write of one key once armed.
-class CountingStore final : public engine::PreferenceStore {
-public:
-    bool HasKey(const std::string& key) const override { return inner.HasKey(key); }
-    std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
-        return inner.GetInt(key, def);
-    }
-    std::string GetString(const std::string& key, const std::string& def) const override {
-        return inner.GetString(key, def);
-    }
-    void SetInt(const std::string& key, std::int32_t value) override {
-        Write(key);
-        inner.SetInt(key, value);
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        Write(key);
-        inner.SetString(key, value);
-    }
-    void DeleteKey(const std::string& key) override {
-        Write(key);
-        inner.DeleteKey(key);
-    }
-    void Save() override {}
-    void BeginBatch() override {
-        ++depth;
-        inner.BeginBatch();
-    }
-    void CommitBatch() override {
-        inner.CommitBatch();
-        if (--depth == 0) {
-            ++commits;
-        }
-    }
-    void RollbackBatch() noexcept override {
-        depth = 0;
-        inner.RollbackBatch();
-    }
-
-    engine::MemoryPreferenceStore inner;
-    int depth = 0;
-    int commits = 0;
-    int loneWrites = 0;
-    std::string failingKey;
-
-private:
-    void Write(const std::string& key) {
-        if (key == failingKey) {
-            throw std::runtime_error("disk full writing " + key);
-        }
-        if (depth == 0) {
-            ++loneWrites;
-        }
-    }
-};
 
 class ProgressTest : public ::testing::Test {
 protected:
@@ -87,13 +31,13 @@ protected:
     }
 
     std::unique_ptr<engine::PreferenceStore> MakeStore() {
-        auto store = std::make_unique<CountingStore>();
+        auto store = std::make_unique<testing_support::FaultyStore>();
         store_ = store.get();
         return store;
     }
     static void Heard() { ++heard; }
 
-    CountingStore* store_ = nullptr;
+    testing_support::FaultyStore* store_ = nullptr;
     testing_support::Run run_;
     static inline int heard = 0;
 };
@@ -157,8 +101,8 @@ TEST_F(ProgressTest, AFailedWriteChangesNothingAndTellsNobody) {
     EXPECT_THROW(Progress::Solve(game, 7), std::runtime_error);
     EXPECT_EQ(game.GetQuestionNumber(), 1);
     EXPECT_EQ(MoneyHelper::GetMoney(), 100);
-    EXPECT_EQ(store_->inner.GetInt("last_question_v", 0), 0);
-    EXPECT_EQ(store_->inner.GetInt("money_v", 0), 100);
+    EXPECT_EQ(store_->Inner().GetInt("last_question_v", 0), 0);
+    EXPECT_EQ(store_->Inner().GetInt("money_v", 0), 100);
     EXPECT_EQ(heard, 0);
 }
 
