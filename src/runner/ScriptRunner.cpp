@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <istream>
@@ -14,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/ObjectLookup.h"
+#include "engine/Printable.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Time.h"
 #include "localization/Utf.h"
@@ -28,36 +28,7 @@ constexpr std::size_t MaxQuotedBytes = 64;
 constexpr std::size_t MaxMessageBytes = 512;
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// Script text as a message shows it: control bytes (C0, DEL and C1) escaped, since an ESC or a
-// BEL would drive the terminal, and cut after `maxBytes` at a character boundary.
-std::string Printable(std::string_view text, std::size_t maxBytes) {
-    std::size_t cut = text.size();
-    if (cut > maxBytes) {
-        cut = maxBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-    }
-    std::string printable;
-    for (std::size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c1 = c == 0xC2 && i + 1 < cut &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            printable += escaped;
-        } else {
-            printable.push_back(static_cast<char>(c));
-        }
-    }
-    if (cut < text.size()) {
-        printable += "...";
-    }
-    return printable;
-}
+using engine::Printable;
 
 std::string Quote(std::string_view text) {
     return "'" + Printable(text, MaxQuotedBytes) + "'";
