@@ -72,9 +72,10 @@ const ScriptCommand::Registration quit({
     .name = "quit",
     .argument = {},
     .needs = {},
-    .run = [](ScriptRunner& runner, const std::string&, std::ostream&, std::string&) {
-        runner.Quit();
-        return 0;
-    },
+    .run =
+        [](ScriptRunner& runner, const std::string&, std::ostream&, std::string&) {
+            runner.Quit();
+            return 0;
+        },
 });
 }  // namespace

@@ -69,11 +69,12 @@ const ScriptCommand::Registration back({
     .name = "back",
     .argument = {},
     .needs = {},
-    .run = [](ScriptRunner& runner, const std::string&, std::ostream&, std::string&) {
-        engine::Input::PressKey(engine::Key::Escape);
-        engine::Input::ReleaseKey(engine::Key::Escape);
-        runner.Frames(1);
-        return 0;
-    },
+    .run =
+        [](ScriptRunner& runner, const std::string&, std::ostream&, std::string&) {
+            engine::Input::PressKey(engine::Key::Escape);
+            engine::Input::ReleaseKey(engine::Key::Escape);
+            runner.Frames(1);
+            return 0;
+        },
 });
 }  // namespace

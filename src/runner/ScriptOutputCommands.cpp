@@ -11,8 +11,7 @@
 namespace {
 int Dump(ScriptRunner& runner, std::ostream& out, std::string& error) {
     // Texts that are not UTF-8 must not break the line: they print with replacement marks.
-    out << DumpState(runner.Engine())
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+    out << DumpState(runner.Engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
         << '\n';
     out.flush();
     if (!out) {

@@ -11,8 +11,8 @@ class DialogContainer;
 // so adding a kind of dialog touches no other file: its template is there in its scenes, and
 // it opens by its kind (DialogContainer::Open<T>(kind, configure)).
 struct DialogTemplate {
-    std::string kind;   // the template's name, by which the container opens it
-    std::string scene;  // the one scene that opens it; empty: every scene
+    std::string kind;                   // the template's name, by which the container opens it
+    std::string scene;                  // the one scene that opens it; empty: every scene
     engine::GameObject::Builder build;  // builds the template's tree on its root
 
     struct Registration {
