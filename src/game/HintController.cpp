@@ -281,9 +281,7 @@ void HintController::OpenAnswerLetter(AnswerLetter& answerLetter, engine::Color 
     auto open = [&](RandomLetter& tile) {
         _gameController->AddAnswerLetter(answerLetter, tile);
         answerLetter.SetBlocked(true);
-        if (engine::TextView* text = answerLetter.Text()) {
-            text->SetColor(color);
-        }
+        answerLetter.SetOpenedColor(color);
     };
     const std::vector<RandomLetter*> tiles = Tiles();
     const char16_t wanted = answerLetter.ReqLetter();

@@ -10,7 +10,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
+#include "localization/LocalizedText.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
 #include "services/AdsHelper.h"
@@ -41,6 +43,17 @@ void WrongResultDialog::Start() {
         });
     }
     UpdateSkipState();
+}
+
+void WrongResultDialog::Hide() {
+    if (Visible()) {
+        for (AnswerLetter* slot : Slots()) {
+            if (slot->LetterState() == AnswerLetter::State::Wrong) {
+                slot->SetLetterState(AnswerLetter::State::Default);
+            }
+        }
+    }
+    ResultDialog::Hide();
 }
 
 void WrongResultDialog::Restart() {
@@ -82,6 +95,13 @@ void WrongResultDialog::OnRewardedVideoFinished() {
     }
     _skipUsed = true;
     UpdateSkipState();
+    if (LocalizedText* title = Title()) {
+        title->SetText(SkippedTitleKey);
+    }
+    if (LocalizedText* message = Message()) {
+        message->gameObject().SetActive(false);
+    }
+    ShowAnswer();
 }
 
 void WrongResultDialog::UpdateSkipState() {

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "engine/Application.h"
+#include "engine/Printable.h"
 #include "engine/Time.h"
 #include "runner/ScriptCommand.h"
 #include "runner/ScriptText.h"
 
 namespace {
+using engine::Printable;
 using script_text::IsBlank;
-using script_text::Printable;
 using script_text::Quote;
 
 constexpr std::size_t MaxMessageBytes = 512;

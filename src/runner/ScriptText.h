@@ -11,10 +11,8 @@ namespace script_text {
 // Enough to recognise what was meant; a whole 8 KiB line is no help on a terminal.
 inline constexpr std::size_t MaxQuotedBytes = 64;
 
-// Script text as a message shows it: control bytes (C0, DEL and C1) escaped, since an ESC or a
-// BEL would drive the terminal, and cut after `maxBytes` at a character boundary.
-std::string Printable(std::string_view text, std::size_t maxBytes);
-// Printable text in single quotes, cut at MaxQuotedBytes.
+// Script text in a message: in single quotes, control bytes escaped and cut at MaxQuotedBytes
+// (engine::Printable).
 std::string Quote(std::string_view text);
 
 bool IsBlank(char c);

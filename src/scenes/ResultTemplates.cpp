@@ -27,11 +27,16 @@ using engine::GameObject;
 // row, which lies below the taller one.
 constexpr float PanelY = 1.95f;
 constexpr float AnsweredPanelHeight = 4.2f;
+// The near answer's panel has a row more, for the answer's plate.
+constexpr float NearPanelHeight = 4.8f;
 constexpr float WrongPanelHeight = 5.0f;
 // Down from the panel's top edge.
 constexpr float TitleDrop = 0.75f;
 constexpr float InfoDrop = 1.55f;
 constexpr float BodyDrop = 2.35f;
+constexpr float NearAnswerDrop = 3.05f;
+constexpr float AnswerPlateWidth = 4.4f;
+constexpr float AnswerPlateHeight = 0.6f;
 constexpr float PillHeight = 0.5f;
 constexpr float ButtonHeight = 0.85f;
 constexpr float PairButtonWidth = 2.1f;
@@ -67,6 +72,8 @@ struct ResultViews {
     GameObject& panel;
     CounterText& counter;
     engine::TextView& number;
+    LocalizedText& title;
+    LocalizedText& message;
 };
 
 // The pill with the question's number, like the top bar's.
@@ -95,6 +102,15 @@ CounterText& CoinPill(GameObject& panel, float y) {
     return text.gameObject().AddComponent<CounterText>();
 }
 
+// The answer on a dark plate, in the gold of the coins; hidden until the dialog tells it.
+LocalizedText& AnswerPlate(GameObject& panel, float y) {
+    engine::ImageView& plate = look::Picture("answerPlate", panel, "toast", {0.0f, y},
+                                             AnswerPlateWidth, AnswerPlateHeight);
+    plate.gameObject().SetActive(false);
+    return look::Text("answer", plate.gameObject(), {}, {}, AnswerPlateWidth - 0.4f,
+                      AnswerPlateHeight, 0.32f, Gold, true);
+}
+
 // The flying coin: a template copied once per slot, so it stays hidden; last, so the copies fly
 // over the panel.
 GameObject& BuildToken(GameObject& root) {
@@ -117,13 +133,13 @@ ResultViews BuildCommon(GameObject& root, float panelHeight, const std::string& 
     const float top = panelHeight / 2;
     GameObject& panel = look::Node("panel", root, {0.0f, PanelY}, 5.0f, panelHeight);
     panel.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load("ui/panel"));
-    look::Text("title", panel, titleKey, {0.0f, top - TitleDrop}, 4.3f, 0.7f, look::TitleSize,
-               look::Ink, true);
+    LocalizedText& title = look::Text("title", panel, titleKey, {0.0f, top - TitleDrop}, 4.3f, 0.7f,
+                                      look::TitleSize, look::Ink, true);
     engine::TextView& number = QuestionPill(panel, top - InfoDrop);
     CounterText& counter = CoinPill(panel, top - InfoDrop);
-    look::Text("message", panel, bodyKey, {0.0f, top - BodyDrop}, 4.3f, 0.8f, look::BodySize,
-               look::BodyInk);
-    return {panel, counter, number};
+    LocalizedText& message = look::Text("message", panel, bodyKey, {0.0f, top - BodyDrop}, 4.3f,
+                                        0.8f, look::BodySize, look::BodyInk);
+    return {panel, counter, number, title, message};
 }
 
 engine::Button& MenuButton(GameObject& panel, float row) {
@@ -136,15 +152,20 @@ engine::Button& NextButton(GameObject& panel, float row) {
                         {PairButtonX, row}, PairButtonWidth, ButtonHeight);
 }
 
-// Right and near: the menu and next, side by side.
+// Right and near: the menu and next, side by side; a near answer's plate above them.
 template <class D>
-void BuildAnswered(GameObject& root, const std::string& titleKey, const std::string& bodyKey) {
+void BuildAnswered(GameObject& root, const std::string& titleKey, const std::string& bodyKey,
+                   bool answerPlate) {
     auto& dialog = root.AddComponent<D>();
-    const ResultViews views = BuildCommon(root, AnsweredPanelHeight, titleKey, bodyKey);
-    constexpr float row = -AnsweredPanelHeight / 2 + 0.78f;
+    const float height = answerPlate ? NearPanelHeight : AnsweredPanelHeight;
+    const ResultViews views = BuildCommon(root, height, titleKey, bodyKey);
+    LocalizedText* answer =
+        answerPlate ? &AnswerPlate(views.panel, height / 2 - NearAnswerDrop) : nullptr;
+    const float row = -height / 2 + 0.78f;
     engine::Button& menu = MenuButton(views.panel, row);
     engine::Button& next = NextButton(views.panel, row);
     dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
+    dialog.SetTextViews(&views.title, &views.message, answer);
     dialog.SetNextButton(&next);
     dialog.SetDefaultButtons({&next});
 }
@@ -153,7 +174,8 @@ const DialogTemplate::Registration right({
     .scene = CommonScene::GameSceneName,
     .build =
         [](GameObject& root) {
-            BuildAnswered<RightResultDialog>(root, "Result_right_title", "Result_right_body");
+            BuildAnswered<RightResultDialog>(root, "Result_right_title", "Result_right_body",
+                                             false);
         },
 });
 
@@ -162,12 +184,13 @@ const DialogTemplate::Registration norm({
     .scene = CommonScene::GameSceneName,
     .build =
         [](GameObject& root) {
-            BuildAnswered<NormResultDialog>(root, "Result_norm_title", "Result_norm_body");
+            BuildAnswered<NormResultDialog>(root, "Result_norm_title", "Result_norm_body", true);
         },
 });
 
 // Wrong: the menu and a retry (or, after a skip, next) side by side; under them the skip by
-// video, with the time left of its lock at its right end while it is locked.
+// video, with the time left of its lock at its right end while it is locked. After a skip the
+// title says so and the answer's plate stands in for the message.
 void BuildWrong(GameObject& root) {
     auto& dialog = root.AddComponent<WrongResultDialog>();
     const ResultViews views =
@@ -194,7 +217,10 @@ void BuildWrong(GameObject& root) {
                     {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y},
                     SkipTimerWidth, ButtonHeight, 0.27f, look::OnColour);
     auto& timer = countdown.gameObject().AddComponent<CountdownTimer>();
+    // After a skip the answer's plate takes the message's place.
+    LocalizedText& answer = AnswerPlate(views.panel, WrongPanelHeight / 2 - BodyDrop);
     dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
+    dialog.SetTextViews(&views.title, &views.message, &answer);
     dialog.SetNextButton(&next);
     dialog.SetButtons(&restart, &skip, &timer);
     // Try again; after a skip the retry gives way to next.

@@ -233,6 +233,39 @@ TEST_F(ResultDialogTest, RestartSetsUpTheSameQuestionAgain) {
     EXPECT_EQ(Progress(), 0);
 }
 
+// However a wrong answer's dialog goes but by a retry, the slots lose the wrong look and keep
+// their letters; a letter a hint opened shows the hint's colour again, after a retry too.
+TEST_F(ResultDialogTest, AWrongResultThatGoesLeavesTheAnswerUnjudged) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "back key");
+        Play({Q("GIRAFFE"), Q("DOG")}, 0, 200);
+        Hints().TryUseHint(HintType::FirstAndLast);
+        harness.Wait(0.2f);
+        for (int i = 0; i < 5; ++i) {
+            TypeWrong();
+        }
+        ASSERT_NE(Result<WrongResultDialog>(), nullptr);
+        const std::u16string typed = ShownLetters();
+        if (retry) {
+            harness.Tap("restartButton");
+        } else {
+            harness.PressBack();
+        }
+        harness.Frames(1);
+        harness.Wait(0.2f);
+        EXPECT_TRUE(harness.DialogStack().empty());
+        EXPECT_EQ(States(), std::vector<AnswerLetter::State>(7, AnswerLetter::State::Default));
+        EXPECT_EQ(ShownLetters(), retry ? u"G_____E" : typed);
+        for (const auto& slot : Slots()) {
+            const engine::Color colour = slot->Text()->GetColor();
+            const engine::Color expected =
+                slot->Blocked() ? HintController::FirstAndLastHintColor : engine::Color{1, 1, 1, 1};
+            EXPECT_EQ(colour.r, expected.r);
+            EXPECT_EQ(colour.b, expected.b);
+        }
+    }
+}
+
 // Opened 59 minutes after the last skip: the skip waits, with about a minute shown, and is
 // offered again when the countdown ends.
 TEST_F(ResultDialogTest, TheSkipIsLockedForAnHourAfterTheLastOne) {
@@ -292,6 +325,45 @@ TEST_F(ResultDialogTest, ASkipCompletesTheQuestionAndLocksTheNextOnes) {
     harness.Frames(1);
     EXPECT_FALSE(ButtonOf("skipButton").Interactable());
     EXPECT_TRUE(ButtonOf("restartButton").gameObject().ActiveSelf());
+}
+
+// After a skip the dialog says so and tells the answer in place of its message; a near answer's
+// dialog tells the word its crossed-out letter belongs in. Face answers read in their order.
+TEST_F(ResultDialogTest, ASkipOrANearAnswerTellsTheAnswer) {
+    auto text = [](const Dialog& dialog, const std::string& path) -> std::string {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object ? object->GetComponent<engine::TextView>()->Text() : "(none)";
+    };
+    auto shown = [](const Dialog& dialog, const std::string& path) {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object && object->ActiveSelf();
+    };
+    Play({Q("CAT|DOG", QuestionType::Face), Q("OWL")});
+    for (int i = 0; i < 6; ++i) {
+        TypeWrong();
+    }
+    auto* wrong = Result<WrongResultDialog>();
+    ASSERT_NE(wrong, nullptr);
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Not quite");
+    EXPECT_FALSE(shown(*wrong, "panel/answerPlate"));
+    wrong->OnRewardedVideoFinished();
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Question skipped");
+    EXPECT_FALSE(shown(*wrong, "panel/message"));
+    EXPECT_TRUE(shown(*wrong, "panel/answerPlate"));
+    EXPECT_EQ(text(*wrong, "panel/answerPlate/answer"), "Answer: CAT DOG");
+    harness.Tap("nextButton");
+    harness.Frames(1);
+
+    Type(u"OW");
+    TypeWrong();
+    harness.Frames(1);
+    auto* near = Result<NormResultDialog>();
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(text(*near, "panel/title"), "Almost!");
+    EXPECT_TRUE(shown(*near, "panel/answerPlate"));
+    EXPECT_EQ(text(*near, "panel/answerPlate/answer"), "Answer: OWL");
 }
 
 // Skip asks first; with no video ready its yes changes nothing.

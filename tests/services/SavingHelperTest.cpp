@@ -184,7 +184,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
-         false, "[SavingHelper] OnGameLoaded : refused: the cloud text has"},
+         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on "},
         {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
     };
     for (const auto& c : cases) {

@@ -59,18 +59,18 @@ FACE = [
     ("horse_zebra", 6, "HORSE|ZEBRA", "ЛОШАДЬ|ЗЕБРА", ("1f434", "1f993"), "v"),
     ("orange_lemon", 7, "ORANGE|LEMON", "АПЕЛЬСИН|ЛИМОН", ("1f34a", "1f34b"), "h"),
     ("sun_moon", 8, "SUN|MOON", "СОЛНЦЕ|ЛУНА", ("1f31e", "1f31d"), "v"),
-    ("pear_peach", 9, "PEAR|PEACH", "ГРУША|ПЕРСИК", ("1f350", "1f351"), "blend"),
+    ("pear_peach", 9, "PEAR|PEACH", "ГРУША|ПЕРСИК", ("1f350", "1f351"), "v"),
 ]
 
 # Missing: one real part of the picture removed (indices of top-level shapes of the SVG).
 MISSING = [
     ("candles", 2, "CANDLES", "СВЕЧИ", "1f382", (6, 7, 8, 9, 10, 11)),
-    ("glasses", 2, "GLASSES", "ОЧКИ", "1f913", (5,)),
+    ("trunk", 2, "TRUNK", "ХОБОТ", "1f418", (1,)),
     ("wheel", 3, "WHEEL", "КОЛЕСО", "1f697", (2, 3)),
-    ("stick", 3, "STICK", "ПАЛОЧКА", "1f36d", (0,)),
+    ("tail", 3, "TAIL", "ХВОСТ", "1f41f", (0,)),
     ("hands", 4, "HANDS", "СТРЕЛКИ", "23f0", (6,)),
-    ("scarf", 4, "SCARF", "ШАРФ", "26c4", (4,)),
-    ("antlers", 5, "ANTLERS", "РОГА", "1f98c", (0,)),
+    ("handle", 4, "HANDLE", "РУЧКА", "2602", (0,)),
+    ("sail", 5, "SAIL", "ПАРУС", "26f5", (3,)),
     ("screen", 5, "SCREEN", "ЭКРАН", "1f4fa", (3,)),
     ("yellow", 6, "YELLOW", "ЖЕЛТЫЙ", "1f6a6", (2,)),
     ("horn", 6, "HORN", "РОГ", "1f984", (6, 7)),
@@ -122,7 +122,7 @@ LOGIC = [
 # Overall: a scene made of several pictures; background colours (top, bottom).
 OVERALL = [
     ("beach", 2, "BEACH", "ПЛЯЖ", ["26f1", "2600", "1f30a", "1f980", "1f41a"],
-     ((140, 210, 250), (250, 226, 170))),
+     ((120, 196, 246), (200, 232, 252)), "sea"),
     ("winter", 2, "WINTER", "ЗИМА", ["2744", "1f6f7", "1f9e3", "1f9e4", "1f3bf"],
      ((200, 226, 250), (250, 252, 255))),
     ("school", 3, "SCHOOL", "ШКОЛА", ["1f3eb", "1f4da", "1f392", "1f4d0", "1f58d"],

@@ -9,7 +9,8 @@ duplicate keys or broken escapes and their format placeholders are well formed; 
 fits the slots and the letter pool (words of 2..12 code units, at most 20 letters without
 spaces, only letters of the locale's alphabet except its last, never-drawn character); every
 picture and its "_ok" variant is a decodable 512x512 baseline JPEG; every audio clip is an OGG
-Vorbis file; the UI art decodes. Exits 1 and lists every fault when any is found.
+Vorbis file; the UI art decodes, and its 2x and 3x sets hold the same pictures at exactly twice
+and three times the size. Exits 1 and lists every fault when any is found.
 """
 import json
 import os
@@ -369,6 +370,26 @@ class Checker:
                     img.load()
             except Exception as e:
                 self.fault(f"ui {name}.png: {e}")
+        # The denser sets hold the same pictures at exactly 2 and 3 times the pixels, so a
+        # renderer can take either in place of the 1x one at the same size on screen.
+        base = os.path.join(self.res, "ui")
+        names = sorted(n for n in os.listdir(base) if n.endswith(".png")) \
+            if os.path.isdir(base) else []
+        for k in (2, 3):
+            folder = os.path.join(self.res, f"ui@{k}x")
+            have = sorted(n for n in os.listdir(folder)) if os.path.isdir(folder) else []
+            if have != names:
+                self.fault(f"ui@{k}x holds {len(have)} pictures, not the {len(names)} of ui")
+            for name in set(have) & set(names):
+                try:
+                    with Image.open(os.path.join(base, name)) as one, \
+                            Image.open(os.path.join(folder, name)) as dense:
+                        dense.load()
+                        if dense.size != (one.size[0] * k, one.size[1] * k):
+                            self.fault(f"ui@{k}x/{name} is {dense.size[0]}x{dense.size[1]}, "
+                                       f"{k} times {one.size[0]}x{one.size[1]} wanted")
+                except Exception as e:
+                    self.fault(f"ui@{k}x/{name}: {e}")
         fonts = os.path.join(self.res, "fonts")
         if not os.path.isdir(fonts) or not any(f.endswith(".ttf") for f in os.listdir(fonts)):
             self.fault("no .ttf font in fonts/")

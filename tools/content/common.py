@@ -1,9 +1,12 @@
 """Shared helpers of the content scripts: paths, SVG rasterising, fonts, drawing."""
-import io
 import os
-import subprocess
 
+import cairo
+import gi
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+gi.require_version("Rsvg", "2.0")
+from gi.repository import Rsvg  # noqa: E402 (the version must be chosen first)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -19,10 +22,18 @@ def font(size, weight="ExtraBold"):
 
 
 def svg_bytes_to_image(svg, width, height=None):
+    """Rasterises an SVG document with librsvg, in this process (as rsvg-convert would, pixel
+    for pixel, but without a process per picture)."""
     height = height or width
-    png = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png"],
-                         input=svg, stdout=subprocess.PIPE, check=True).stdout
-    return Image.open(io.BytesIO(png)).convert("RGBA")
+    handle = Rsvg.Handle.new_from_data(svg)
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    viewport = Rsvg.Rectangle()
+    viewport.x, viewport.y, viewport.width, viewport.height = 0, 0, width, height
+    handle.render_document(cairo.Context(surface), viewport)
+    surface.flush()
+    # Cairo keeps premultiplied BGRA in native order; "BGRa" undoes the premultiplication.
+    return Image.frombuffer("RGBA", (width, height), bytes(surface.get_data()), "raw", "BGRa",
+                            surface.get_stride(), 1).copy()
 
 
 def emoji_path(code):

@@ -11,9 +11,12 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
+
+import numpy as np
 
 import catalogue
+import shapes
 from common import (RES, emoji, emoji_path, flag, font, paste_center, rounded_mask, shadow,
                     svg_bytes_to_image, vertical_gradient)
 
@@ -74,22 +77,85 @@ def make_shadow(q):
     return img, ok
 
 
+EYES_BAND_HEIGHT = (130, 210)  # the band's height on the picture, in pixels
+
+
+def eyes_crop(box):
+    """The part of the emoji (x0, y0, x1, y1 as fractions of its side) that the band shows:
+    the eyes with a little face around them, cut so that the band is between the heights of
+    EYES_BAND_HEIGHT once it fills the picture's width; never cutting into an eye."""
+    x0, y0, x1, y1 = box
+    bw, bh = x1 - x0, y1 - y0
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    cw = bw + 2 * max(0.25 * bh, 0.03)
+    if bw < 1.6 * bh:  # a side view's one eye: show the head around it
+        cw = max(cw, 5 * bw)
+    ch = bh * 1.5 + 0.02
+    low, high = EYES_BAND_HEIGHT
+    if ch * SIZE / cw > high:
+        ch = max(high * cw / SIZE, bh * 1.05)
+        cw = max(cw, ch * SIZE / high)
+    if ch * SIZE / cw < low:
+        ch = low * cw / SIZE
+    return cx - cw / 2, cy - ch / 2, cx + cw / 2, cy + ch / 2
+
+
+def dominant_colour(img):
+    """The commonest colour among the opaque pixels (quantised to 16 levels a channel)."""
+    pixels = np.asarray(img.convert("RGBA")).reshape(-1, 4)
+    opaque = pixels[pixels[:, 3] >= 250][:, :3] // 16
+    if len(opaque) == 0:
+        return BACKGROUNDS["eyes"][0]
+    keys, counts = np.unique(opaque, axis=0, return_counts=True)
+    best = keys[np.argmax(counts)]
+    mean = pixels[pixels[:, 3] >= 250][:, :3][(opaque == best).all(axis=1)].mean(axis=0)
+    return tuple(int(round(v)) for v in mean)
+
+
+def tint(colour, white):
+    return tuple(int(round(c + (255 - c) * white)) for c in colour)
+
+
+def eyes_band(code, box):
+    """The band, the full width of the picture, cut from the emoji drawn at the size that
+    makes the crop that wide, on a light tint of the emoji's own main colour."""
+    x0, y0, x1, y1 = eyes_crop(box)
+    side = int(round(SIZE / (x1 - x0)))
+    pic = emoji(code, side)
+    left, top = int(round(x0 * side)), int(round(y0 * side))
+    height = int(round((y1 - y0) * side))
+    cut = Image.new("RGBA", (SIZE, height), (0, 0, 0, 0))
+    cut.alpha_composite(pic, (-left, -top))
+    main = dominant_colour(cut)
+    band = Image.new("RGBA", cut.size, tint(main, 0.55) + (255,))
+    band.alpha_composite(cut)
+    return band, main
+
+
+def eyes_backdrop(main):
+    """A calm square in light tints of the picture's own main colour."""
+    return vertical_gradient((SIZE, SIZE), tint(main, 0.8), tint(main, 0.62))
+
+
 def make_eyes(q):
-    code, (centre, height) = q["recipe"]
-    pic = emoji(code, 460)
-    full = background("eyes")
-    paste_center(full, pic)
-    img = full.copy()
-    cy, h = int(centre * SIZE), int(height * SIZE)
-    top, bottom = cy - h // 2, cy + h // 2
-    cover = Image.new("RGBA", (SIZE, SIZE), INK + (255,))
-    mask = Image.new("L", (SIZE, SIZE), 255)
-    ImageDraw.Draw(mask).rectangle([0, top, SIZE, bottom], fill=0)
-    img.paste(cover, (0, 0), mask)
+    code = q["recipe"][0]
+    found = shapes.eye_band(code)
+    if found is None:
+        raise SystemExit(f"{q['name']}: no eyes found in {code}")
+    band, main = eyes_band(code, found[0])
+    img = eyes_backdrop(main)
+    top = (SIZE - band.size[1]) // 2
+    slot = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
+    ImageDraw.Draw(slot).rectangle([0, top, SIZE, top + band.size[1] - 1],
+                                   fill=(255, 255, 255, 255))
+    img.alpha_composite(shadow(slot, offset=(0, 6), blur=10, opacity=90))
+    img.alpha_composite(band, (0, top))
     d = ImageDraw.Draw(img)
-    d.line([(0, top), (SIZE, top)], fill=(255, 255, 255, 255), width=4)
-    d.line([(0, bottom), (SIZE, bottom)], fill=(255, 255, 255, 255), width=4)
-    return img, full
+    for y in (top - 2, top + band.size[1]):
+        d.line([(0, y), (SIZE, y)], fill=(255, 255, 255, 235), width=4)
+    ok = eyes_backdrop(main)
+    paste_center(ok, shadow(emoji(code, 440), offset=(0, 6), blur=6, opacity=70))
+    return img, ok
 
 
 def make_face(q):
@@ -203,16 +269,46 @@ def make_logic(q):
 
 OVERALL_LAYOUT = [((256, 292), 210), ((118, 112), 136), ((394, 112), 136), ((104, 414), 140),
                   ((408, 414), 140)]
+SEA_LINE, SEA_TOP = 286, 226  # a seaside scene: sea from SEA_TOP, sand from SEA_LINE down
+
+
+def scene_emoji(code, size):
+    """An emoji for a scene, without the white ground some carry (it would be a hard box)."""
+    plate = shapes.ground_plate(code)
+    if plate is None:
+        return emoji(code, size)
+    return svg_bytes_to_image(shapes.without(shapes.read_svg(code), {plate}), size)
+
+
+def seaside(img):
+    """Sea and sand over the sky: a flat-bottomed wave then rises out of the water."""
+    sea = vertical_gradient((SIZE, SEA_LINE - SEA_TOP), (70, 170, 230), (40, 130, 210))
+    img.alpha_composite(sea, (0, SEA_TOP))
+    sand = vertical_gradient((SIZE, SIZE - SEA_LINE), (250, 226, 170), (238, 204, 140))
+    return sand
 
 
 def make_overall(q):
-    codes, colours = q["recipe"]
+    codes, colours = q["recipe"][:2]
+    sea = len(q["recipe"]) > 2 and q["recipe"][2] == "sea"
     img = background("overall", colours)
+    sand = seaside(img) if sea else None
     ground = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
     ImageDraw.Draw(ground).ellipse([-80, 380, SIZE + 80, SIZE + 260], fill=(255, 255, 255, 60))
+    placed = list(zip(codes, OVERALL_LAYOUT))
+    if sea:
+        # What ends in a straight edge stands in the sea, its lower part under the sand; the
+        # rest is drawn after the sand.
+        for code, ((x, _), size) in placed:
+            if shapes.flat_bottom(code):
+                pic = scene_emoji(code, size)
+                img.alpha_composite(pic, (x - size // 2, SEA_LINE + int(size * 0.35) - size))
+        img.alpha_composite(sand, (0, SEA_LINE))
+        placed = [p for p in placed if not shapes.flat_bottom(p[0])]
     img.alpha_composite(ground)
-    for code, (centre, size) in reversed(list(zip(codes, OVERALL_LAYOUT))):
-        paste_center(img, shadow(emoji(code, size), offset=(0, 4), blur=4, opacity=60), centre)
+    for code, (centre, size) in reversed(placed):
+        paste_center(img, shadow(scene_emoji(code, size), offset=(0, 4), blur=4, opacity=60),
+                     centre)
     ok = img.copy()
     d = ImageDraw.Draw(ok)
     d.rounded_rectangle([6, 6, SIZE - 7, SIZE - 7], radius=24, outline=(255, 204, 0, 255),
