@@ -13,15 +13,18 @@ picquiz_layer(platform/sdl    engine)
 picquiz_layer(platform/sqlite engine)
 picquiz_layer(data            engine)
 picquiz_layer(model           data engine)
-picquiz_layer(localization    model data engine)
+picquiz_layer(localization    model engine)
 picquiz_layer(widgets         localization model engine)
-picquiz_layer(services        widgets localization model data engine)
+picquiz_layer(services        widgets localization model engine)
 picquiz_layer(services/redis  services engine)
+# The protected progress is reached through its owner in model/ (model/Progress.h). app/ and
+# dialogs/ name data/ for the plain settings alone: the sound and music switches and the rate
+# flag go through PrefsHelper.
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(dialogs         app services widgets localization model data engine)
-picquiz_layer(game            dialogs app services widgets localization model data engine)
+picquiz_layer(game            dialogs app services widgets localization model engine)
 # OBJECT: each kind of dialog registers its template.
-picquiz_layer(scenes OBJECT   game dialogs app services widgets localization model data engine)
+picquiz_layer(scenes OBJECT   game dialogs app services widgets localization model engine)
 # The runner starts the game over a host's platform (services, scenes, dump fields) and drives
 # its frames; it knows no platform, so every host (desktop, browser) builds on it. OBJECT: its
 # script commands register themselves.

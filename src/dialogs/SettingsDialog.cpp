@@ -2,20 +2,19 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CommonScene.h"
-#include "app/Messenger.h"
 #include "app/MusicPlayer.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
-#include "data/PrefHashedValContainer.h"
 #include "dialogs/DialogContainer.h"
 #include "dialogs/ToggleImageTextButton.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "localization/LocaleHelper.h"
-#include "model/Constants.h"
+#include "model/Progress.h"
 #include "services/SavingHelper.h"
 
 namespace {
@@ -114,10 +113,28 @@ bool SettingsDialog::CanShowResult() const {
     return Visible() && gameObject().GetComponentInParent<CommonScene>() != nullptr;
 }
 
+::SavingHelper* SettingsDialog::CloudSave(const char* operation, const char* errorToast) {
+    ::SavingHelper* saving = StaticContainer::SavingHelper();
+    if (!saving) {
+        engine::Debug::Log(std::string(LogPrefix) + operation + ": no cloud-save service");
+        ShowToast(errorToast);
+    }
+    return saving;
+}
+
+::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(const char* successToast,
+                                                                        const char* errorToast) {
+    return [self = engine::Handle<SettingsDialog>(this), successToast, errorToast](bool success) {
+        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
+            ShowToast(success ? successToast : errorToast);
+        }
+    };
+}
+
 void SettingsDialog::SaveGame() {
     std::string snapshot;
     try {
-        snapshot = PrefHashedValContainer::ToJsonString();
+        snapshot = Progress::Export();
     } catch (const std::exception& e) {
         // A tampered value: its check has put it back to its default, and the cloud must not
         // get that in place of the last good save without the player knowing. This press
@@ -127,38 +144,18 @@ void SettingsDialog::SaveGame() {
         return;
     }
     engine::Debug::Log(std::string(LogPrefix) + "SaveGame: " + snapshot);
-
-    ::SavingHelper* saving = StaticContainer::SavingHelper();
-    if (!saving) {
-        engine::Debug::Log(std::string(LogPrefix) + "SaveGame: no cloud-save service");
-        ShowToast("Toast_save_error");
-        return;
+    if (::SavingHelper* saving = CloudSave("SaveGame", "Toast_save_error")) {
+        saving->SaveGame(std::move(snapshot),
+                         ToastWhenDone("Toast_save_completed", "Toast_save_error"));
     }
-    saving->SaveGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? "Toast_save_completed" : "Toast_save_error");
-        }
-    });
 }
 
 void SettingsDialog::LoadGame() {
     engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
-    ::SavingHelper* saving = StaticContainer::SavingHelper();
-    if (!saving) {
-        engine::Debug::Log(std::string(LogPrefix) + "LoadGame: no cloud-save service");
-        ShowToast("Toast_load_error");
-        return;
+    // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
+    if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
+        saving->LoadGame(ToastWhenDone("Toast_load_completed", "Toast_load_error"));
     }
-    saving->LoadGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? "Toast_load_completed" : "Toast_load_error");
-        }
-        // The progress has changed whether or not the dialog is still there to say so: the
-        // views that show it must read it again.
-        if (success) {
-            Messenger::Broadcast(Constants::BroadcastDataUpdated);
-        }
-    });
 }
 
 void SettingsDialog::ResetProgress() {
@@ -166,8 +163,7 @@ void SettingsDialog::ResetProgress() {
     Container().OpenTwoButtonsDialog(
         "Dialog_reset_progress_title", "Dialog_reset_progress_body",
         [] {
-            PrefHashedValContainer::Reset();
-            Messenger::Broadcast(Constants::BroadcastDataUpdated);
+            Progress::Reset();
             ShowToast("Toast_progress_reset");
         },
         nullptr);

@@ -20,7 +20,7 @@
 #include "localization/TextHelper.h"
 #include "localization/Utf.h"
 #include "model/Constants.h"
-#include "model/MoneyHelper.h"
+#include "model/Progress.h"
 #include "model/ThemeGame.h"
 
 namespace {
@@ -92,9 +92,7 @@ void GameSceneController::Start() {
         GoBack();
         return;
     }
-    if (MoneyHelper::GetMoney() == 0 && _game->GetQuestionNumber() == 1) {
-        MoneyHelper::AddMoney(StartingMoney);
-    }
+    Progress::GiveStartingMoney(*_game, StartingMoney);
     _answerLettersController = std::make_unique<AnswerLettersController>();
     _randomLettersController = std::make_unique<RandomLettersController>();
     _questionImageController = GetComponent<QuestionImageController>();

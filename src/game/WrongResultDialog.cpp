@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "app/StaticContainer.h"
-#include "data/PrefsHelper.h"
-#include "data/PrefsTransaction.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,8 +11,8 @@
 #include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
 #include "localization/LocalizedText.h"
-#include "model/Constants.h"
 #include "model/IGame.h"
+#include "model/Progress.h"
 #include "services/AdsHelper.h"
 #include "widgets/CountdownTimer.h"
 
@@ -86,13 +84,7 @@ void WrongResultDialog::Skip() {
 
 void WrongResultDialog::OnRewardedVideoFinished() {
     engine::Debug::Log("[LooseResultSceneController] onRewardedVideoFinished");
-    {
-        // The question done and the lock's time reach the store together or not at all.
-        PrefsTransaction writes({Constants::PrefLastQuestion});
-        _game->OnCurrentQuestionCompleted();
-        PrefsHelper::SetTime(SkipTimePref, engine::Time::UtcNowTicks());
-        writes.Commit();
-    }
+    Progress::Skip(*_game);
     _skipUsed = true;
     UpdateSkipState();
     if (LocalizedText* title = Title()) {

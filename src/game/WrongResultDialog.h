@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "game/OfferLock.h"
 #include "game/ResultDialog.h"
+#include "model/OfferLock.h"
+#include "model/Progress.h"
 
 class CountdownTimer;
 
@@ -12,7 +13,7 @@ class CountdownTimer;
 // Next goes on.
 class WrongResultDialog final : public ResultDialog {
 public:
-    static constexpr const char* SkipTimePref = "question_skip_time";
+    static constexpr const char* SkipTimePref = Progress::SkipTimePref;
     static constexpr std::int64_t SkipBlockDurationTicks = OfferLock::DurationTicks;
     static constexpr const char* SkippedTitleKey = "Result_skipped_title";
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "data/HashedJsonWrappersContainer.h"
-#include "data/PrefHashedValContainer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "model/Progress.h"
 #include "services/NativeServices.h"
 #include "services/ServicesHelper.h"
 
@@ -63,16 +62,16 @@ void SavingHelper::Complete(bool success) {
     Call(handler, success);
 }
 
-bool SavingHelper::Begin(void (SavingHelper::*operation)(OperationCompletedHandler),
+bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
                          OperationCompletedHandler& completedHandler,
                          void (SavingHelper::*onSynchronized)(bool)) {
     if (!_initialized) {
         // Initialisation and sign-in first; the operation then starts again from the top.
         engine::Handle<SavingHelper> self(this);
-        InitializeServices([self, operation, completedHandler](bool success) {
+        InitializeServices([self, startAgain, completedHandler](bool success) {
             SavingHelper* helper = self.Get();
             if (success && helper) {
-                (helper->*operation)(completedHandler);
+                startAgain(*helper);
             } else {
                 Call(completedHandler, false);
             }
@@ -90,13 +89,15 @@ bool SavingHelper::Begin(void (SavingHelper::*operation)(OperationCompletedHandl
 
 void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
     engine::Debug::Log("[SavingHelper] SaveGame : start");
-    if (!Begin(&SavingHelper::SaveGame, completedHandler, &SavingHelper::OnGameSaved)) {
+    const auto again = [completedHandler](SavingHelper& helper) {
+        helper.SaveGame(completedHandler);
+    };
+    if (!Begin(again, completedHandler, &SavingHelper::OnGameSaved)) {
         return;
     }
-
     std::string snapshot;
     try {
-        snapshot = PrefHashedValContainer::ToJsonString();
+        snapshot = Progress::Export();
     } catch (const std::exception& e) {
         // A tampered value stops the export; the save fails instead of waiting for good.
         engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
@@ -105,6 +106,20 @@ void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
         Complete(false);
         return;
     }
+    Send(snapshot);
+}
+
+void SavingHelper::SaveGame(std::string snapshot, OperationCompletedHandler completedHandler) {
+    engine::Debug::Log("[SavingHelper] SaveGame : start");
+    const auto again = [snapshot, completedHandler](SavingHelper& helper) {
+        helper.SaveGame(snapshot, completedHandler);
+    };
+    if (Begin(again, completedHandler, &SavingHelper::OnGameSaved)) {
+        Send(snapshot);
+    }
+}
+
+void SavingHelper::Send(const std::string& snapshot) {
     engine::Debug::Log("[SavingHelper] SaveGame : " + snapshot);
     CloudKeyValueStore& cloud = NativeServices::Cloud();
     cloud.SetString(DataKey, snapshot);
@@ -120,7 +135,10 @@ void SavingHelper::OnGameSaved(bool success) {
 
 void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
     engine::Debug::Log("[SavingHelper] LoadGame : ");
-    if (!Begin(&SavingHelper::LoadGame, completedHandler, &SavingHelper::OnGameLoaded)) {
+    const auto again = [completedHandler](SavingHelper& helper) {
+        helper.LoadGame(completedHandler);
+    };
+    if (!Begin(again, completedHandler, &SavingHelper::OnGameLoaded)) {
         return;
     }
     NativeServices::Cloud().Synchronize();
@@ -134,7 +152,7 @@ void SavingHelper::OnGameLoaded(bool success) {
     bool result = false;
     const auto text = NativeServices::Cloud().GetString(DataKey);
     if (success && text && !text->empty()) {
-        if (text->size() > HashedJsonWrappersContainer::MaxTextBytes) {
+        if (text->size() > Progress::MaxSnapshotBytes) {
             engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
                                std::to_string(text->size()) + " bytes, more than a snapshot");
         } else {
@@ -142,7 +160,7 @@ void SavingHelper::OnGameLoaded(bool success) {
             // All or nothing: a text that is not a snapshot, or a store that cannot take it,
             // leaves the device's progress as it was and fails the load.
             try {
-                PrefHashedValContainer::FromJsonString(*text);
+                Progress::Import(*text);
                 result = true;
             } catch (const std::exception& e) {
                 engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +

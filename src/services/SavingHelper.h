@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Component.h"
 
@@ -15,11 +16,14 @@ public:
 
     static constexpr const char* DataKey = "data";
 
-    // Success once the store holds the snapshot.
+    // Success once the store holds the snapshot, taken when the store is ready.
     void SaveGame(OperationCompletedHandler completedHandler);
+    // The same with the snapshot the caller has taken already (and logged): one per save.
+    void SaveGame(std::string snapshot, OperationCompletedHandler completedHandler);
     // Success once the cloud snapshot has replaced the protected values, in the registry and in
-    // the preference store. A store that fails, holds nothing or holds a text that is not a
-    // snapshot fails the load, and nothing on the device changes.
+    // the preference store, and the views have been told ("DataUpdated"). A store that fails,
+    // holds nothing or holds a text that is not a snapshot fails the load, and nothing on the
+    // device changes.
     void LoadGame(OperationCompletedHandler completedHandler);
 
 protected:
@@ -28,12 +32,14 @@ protected:
 
 private:
     void InitializeServices(OperationCompletedHandler completedHandler);
-    // The common start of an operation: after initialising first (then `operation` runs again),
+    // The common start of an operation: after initialising first (then `startAgain` runs),
     // or while another operation is under way, false; else it takes the handler, listens with
     // `onSynchronized` and returns true.
-    bool Begin(void (SavingHelper::*operation)(OperationCompletedHandler),
+    bool Begin(const std::function<void(SavingHelper&)>& startAgain,
                OperationCompletedHandler& completedHandler,
                void (SavingHelper::*onSynchronized)(bool));
+    // Sets the snapshot under DataKey and synchronises.
+    void Send(const std::string& snapshot);
     void OnGameSaved(bool success);
     void OnGameLoaded(bool success);
     // The cloud store's notification answers one operation: these subscribe to it.

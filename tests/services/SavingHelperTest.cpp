@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Messenger.h"
 #include "data/PrefHashedValContainer.h"
+#include "model/Constants.h"
 #include "services/MemoryCloudBackend.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
@@ -152,10 +154,15 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
     ServicesFixture f(std::make_unique<SharedMemoryBackend>(memory_));
     const auto heldMoney = PrefHashedValContainer::GetInt("money");
     heldMoney->SetValue(40);
+    // The views hear of it whoever started the load.
+    static int heard = 0;
+    heard = 0;
+    Messenger::AddListener(Constants::BroadcastDataUpdated, OnBroadcast(+[] { ++heard; }));
 
     std::vector<bool> calls;
     StaticContainer::SavingHelper()->LoadGame([&](bool success) {
         calls.push_back(success);
+        EXPECT_EQ(heard, 1);
         // Already in the store: a player who quits right now keeps the loaded progress.
         EXPECT_EQ(f.harness.Prefs().GetInt("money_v", -1), 500);
         EXPECT_EQ(f.harness.Prefs().GetInt("last_question_v", -1), 12);
@@ -163,6 +170,7 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
     });
     ASSERT_TRUE(testing_support::FramesUntil(f.harness, [&] { return !calls.empty(); }));
     EXPECT_EQ(calls, std::vector<bool>{true});
+    EXPECT_EQ(heard, 1);
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 12);
     ExpectInOrder(f.harness.LogLines(),
                   {"[SavingHelper] LoadGame : ", "[SavingHelper] OnGameLoaded : True",
@@ -203,6 +211,9 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         PrefHashedValContainer::GetInt("money")->SetValue(40);
         PrefHashedValContainer::GetInt("last_question")->SetValue(3);
         const auto before = f.harness.Prefs().Values();
+        static int heard = 0;
+        heard = 0;
+        Messenger::AddListener(Constants::BroadcastDataUpdated, OnBroadcast(+[] { ++heard; }));
 
         std::vector<bool> calls;
         StaticContainer::SavingHelper()->LoadGame([&](bool success) { calls.push_back(success); });
@@ -211,6 +222,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         EXPECT_EQ(f.harness.Prefs().Values(), before);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 40);
         EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
+        EXPECT_EQ(heard, 0) << "no view is told of a load that changed nothing";
         bool found = false;
         for (const auto& line : f.harness.LogLines()) {
             found = found || line.rfind(c.logged, 0) == 0;
