@@ -68,7 +68,7 @@ const std::vector<Option>& Options() {
          Text(&CommandLine::player)},
         {"--seed", "", "N", "seed of the random generator",
          Number<std::uint64_t>(&CommandLine::seed, 0, "--seed needs a whole number from 0")},
-        {"--quit-after", "", "N", "quit once N frames are shown (start-up timing)",
+        {"--quit-after", "", "N", "quit once N frames have run, 1/60 s apart (start-up timing)",
          Number<long>(&CommandLine::quitAfterFrames, 1,
                       "--quit-after needs a number of frames from 1")},
         {"--resources", "", "DIR", "the game's resources folder", Text(&CommandLine::resources)},
