@@ -1,5 +1,6 @@
 #include "widgets/CounterChange.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/GameObject.h"
@@ -65,6 +66,16 @@ void CounterChange::Update(float deltaSeconds) {
     } else if (_heldSeconds > HoldSeconds - FadeSeconds) {
         Apply((HoldSeconds - _heldSeconds) / FadeSeconds);
     }
+}
+
+double CounterChange::SecondsUntilWork() const {
+    const CounterText* counter = _counter.Get();
+    // While the counter counts, the hold has not begun (and the counter keeps frames coming).
+    if (!_shown || !counter || counter->DisplayedValue() != counter->GetRealValue()) {
+        return NoWork;
+    }
+    const double fadeFrom = static_cast<double>(HoldSeconds - FadeSeconds);
+    return std::max(0.0, fadeFrom - static_cast<double>(_heldSeconds));
 }
 
 void CounterChange::Hide() {

@@ -40,6 +40,8 @@ public:
 
 protected:
     void Update(float deltaSeconds) override;
+    // Until the fade begins, then every frame of it.
+    double SecondsUntilWork() const override;
 
 private:
     void OnTarget(int shown, int target, bool counting);
