@@ -148,6 +148,8 @@ TopBar BuildTopBar(GameObject& canvas) {
     engine::TextView& money =
         look::Label("money", coins.gameObject(), {0.14f, 0.0f}, 0.9f, 0.36f, 0.24f, Gold);
     top.money = &money.gameObject().AddComponent<CounterText>();
+    // At the pill's lower right corner, half under the bar: a loss or gain is seen as it counts.
+    look::CounterChip(*top.money, coins.gameObject(), {0.42f, -0.24f}, 0.7f, 0.34f, 0.21f);
     return top;
 }
 

@@ -100,7 +100,10 @@ CounterText& CoinPill(GameObject& panel, float y) {
     look::Picture("coin", pill.gameObject(), "coin", {counterX - 0.9f, 0.0f}, 0.44f, 0.44f);
     engine::TextView& text = look::Label("coinCounter", pill.gameObject(), {counterX, 0.0f}, 1.1f,
                                          PillHeight, 0.3f, Gold);
-    return text.gameObject().AddComponent<CounterText>();
+    auto& counter = text.gameObject().AddComponent<CounterText>();
+    // Over the pill's upper right corner, like a badge.
+    look::CounterChip(counter, pill.gameObject(), {0.72f, 0.27f}, 0.76f, 0.38f, 0.23f);
+    return counter;
 }
 
 // The answer on a dark plate, in the gold of the coins; hidden until the dialog tells it.

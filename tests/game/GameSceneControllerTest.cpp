@@ -225,6 +225,32 @@ TEST_F(GameSceneControllerTest, NextSetsUpTheGamesCurrentQuestionUntilNoneIsLeft
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
 }
 
+// The end of the game is no dead end: its dialog, closed by its button or by the back key,
+// leads to the menu, and so does the one a completed game starts with.
+TEST_F(GameSceneControllerTest, AnyWayOutOfTheGameCompletedDialogLeadsToTheMenu) {
+    for (const bool backKey : {false, true}) {
+        for (const int lastQuestion : {0, 1}) {
+            SCOPED_TRACE(std::string(backKey ? "back key" : "button") +
+                         (lastQuestion ? ", started completed" : ", answered last"));
+            Start({Q("CAT")}, lastQuestion);
+            if (lastQuestion == 0) {
+                Controller().Game()->OnCurrentQuestionCompleted();
+                Controller().Next();
+            }
+            harness.Frames(1);
+            ASSERT_EQ(harness.DialogStack(), (std::vector<std::string>{"OneButtonDialog"}));
+            if (backKey) {
+                harness.PressBack();
+            } else {
+                harness.Tap("okButton");
+            }
+            harness.Frames(1);
+            EXPECT_TRUE(harness.DialogStack().empty());
+            EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
+        }
+    }
+}
+
 TEST_F(GameSceneControllerTest, TheMenuButtonGoesBackToTheMainMenu) {
     Start({Q("CAT")});
     harness.Tap("menuButton");

@@ -20,6 +20,7 @@
 #include "game/ThemeGameSceneController.h"
 #include "game/WrongResultDialog.h"
 #include "model/Constants.h"
+#include "model/MoneyHelper.h"
 #include "model/ThemeGame.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
@@ -167,6 +168,23 @@ TEST_F(PlaySceneTest, AWrongAnswerIsSkippedByVideo) {
     harness.Frames(1);
     EXPECT_TRUE(harness.DialogStack().empty());
     EXPECT_EQ(Controller().CurrentQuestion()->Name(), "country_japan");
+}
+
+// What a wrong answer costs is shown beside both counters that count it down, the dialog's and
+// the top bar's, and goes once they have arrived.
+TEST_F(PlaySceneTest, AWrongAnswerShowsWhatItCosts) {
+    Play();
+    const int before = MoneyHelper::GetMoney();
+    Fill(true);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    const std::string charge = "\u2212" + std::to_string(before - MoneyHelper::GetMoney());
+    harness.Frames(1);
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/WrongResultDialog/panel/coinPill/coinChange/text"),
+              charge);
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/topBar/coins/coinChange/text"), charge);
+    harness.Wait(2.0f);
+    EXPECT_FALSE(harness.IsActive("SceneRoot/Canvas/WrongResultDialog/panel/coinPill/coinChange"));
+    EXPECT_FALSE(harness.IsActive("SceneRoot/Canvas/topBar/coins/coinChange"));
 }
 
 // On a two-row answer each result dialog's panel lies above the rows, inside the frame, with

@@ -107,7 +107,7 @@ std::string UsageText() {
            "redis://[user:password@]host:port/db\n"
            "  --player NAME     who signs in to the game services (default: the login name)\n"
            "  --seed N          seed of the random generator\n"
-           "  --quit-after N    quit once N frames are shown (start-up timing)\n"
+           "  --quit-after N    quit once N frames have run, 1/60 s apart (start-up timing)\n"
            "  --resources DIR   the game's resources folder\n"
            "  --ads-fail        every ad load fails (the game retries every 5 s)\n"
            "  --store-trace FILE  write every committed change of the saved progress to FILE\n"
