@@ -41,8 +41,8 @@ protected:
 // While the view is up the screen beneath hears no key at all: a letter typed, Backspace,
 // Enter or Space, the back key. The back key closes the view through its close button.
 TEST_F(ModalKeysTest, AFullScreenViewTakesEveryKeyAndClosesOnTheBackKey) {
-    for (const engine::Key key : {engine::Key::Backspace, engine::Key::Enter, engine::Key::Space,
-                                  engine::Key::Escape}) {
+    for (const engine::Key key :
+         {engine::Key::Backspace, engine::Key::Enter, engine::Key::Space, engine::Key::Escape}) {
         engine::Input::PressKey(key);
         engine::Input::ReleaseKey(key);
     }
