@@ -67,6 +67,18 @@ void CounterChange::Update(float deltaSeconds) {
     }
 }
 
+double CounterChange::SecondsUntilWork() const {
+    const CounterText* counter = _counter.Get();
+    if (!_shown || !counter) {
+        return NoWork;
+    }
+    if (counter->DisplayedValue() != counter->GetRealValue()) {
+        return 0.0;  // the count goes on; the hold starts when it arrives
+    }
+    const double fadeFrom = static_cast<double>(HoldSeconds - FadeSeconds - _heldSeconds);
+    return fadeFrom > 0.0 ? fadeFrom : 0.0;
+}
+
 void CounterChange::Hide() {
     _shown = false;
     _change = 0;

@@ -38,6 +38,9 @@ public:
     // "−2", "+5": a true minus sign, as the font has it.
     static std::string Format(int change);
 
+    // Until the chip starts to fade; every frame while it fades.
+    double SecondsUntilWork() const override;
+
 protected:
     void Update(float deltaSeconds) override;
 
