@@ -16,7 +16,6 @@
 #include "model/HintContainer.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
-#include "scenes/ResultTemplates.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceHolder.h"
 #include "widgets/CountdownTimer.h"
@@ -236,7 +235,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // Over the top of a round picture.
     const TopBar top = BuildTopBar(canvas);
 
-    AddResultTemplates(BuildDialogContainer(canvas));
+    BuildDialogContainer(canvas, CommonScene::GameSceneName);
 
     root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,

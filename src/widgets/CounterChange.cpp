@@ -1,5 +1,6 @@
 #include "widgets/CounterChange.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/GameObject.h"
@@ -69,14 +70,12 @@ void CounterChange::Update(float deltaSeconds) {
 
 double CounterChange::SecondsUntilWork() const {
     const CounterText* counter = _counter.Get();
-    if (!_shown || !counter) {
+    // While the counter counts, the hold has not begun (and the counter keeps frames coming).
+    if (!_shown || !counter || counter->DisplayedValue() != counter->GetRealValue()) {
         return NoWork;
     }
-    if (counter->DisplayedValue() != counter->GetRealValue()) {
-        return 0.0;  // the count goes on; the hold starts when it arrives
-    }
-    const double fadeFrom = static_cast<double>(HoldSeconds - FadeSeconds - _heldSeconds);
-    return fadeFrom > 0.0 ? fadeFrom : 0.0;
+    const double fadeFrom = static_cast<double>(HoldSeconds - FadeSeconds);
+    return std::max(0.0, fadeFrom - static_cast<double>(_heldSeconds));
 }
 
 void CounterChange::Hide() {

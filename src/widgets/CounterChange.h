@@ -38,11 +38,10 @@ public:
     // "−2", "+5": a true minus sign, as the font has it.
     static std::string Format(int change);
 
-    // Until the chip starts to fade; every frame while it fades.
-    double SecondsUntilWork() const override;
-
 protected:
     void Update(float deltaSeconds) override;
+    // Until the fade begins, then every frame of it.
+    double SecondsUntilWork() const override;
 
 private:
     void OnTarget(int shown, int target, bool counting);

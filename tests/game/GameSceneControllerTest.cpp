@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 #include "engine/Scene.h"
 #include "model/IGame.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ struct StartingCoinsCase {
     int expected;
 };
 
+void PrintTo(const StartingCoinsCase& c, std::ostream* out) {
+    *out << testing_support::TestName("question " + std::to_string(c.lastQuestion + 1) + " with " +
+                                      std::to_string(c.money) + " coins");
+}
+
 class StartingCoinsTest : public game_test::GameSceneTest<>,
                           public ::testing::WithParamInterface<StartingCoinsCase> {};
 
@@ -29,7 +35,8 @@ TEST_P(StartingCoinsTest, AreGivenAtZeroCoinsOnTheFirstQuestionOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartingCoinsTest,
                          ::testing::Values(StartingCoinsCase{0, 0, 200}, StartingCoinsCase{1, 0, 0},
-                                           StartingCoinsCase{0, 5, 5}));
+                                           StartingCoinsCase{0, 5, 5}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(GameSceneControllerTest, StartsOnTheCurrentQuestion) {
     Start({Q("CAT"), Q("DOG|OWL", QuestionType::Face, "face_cat_dog")}, 1);

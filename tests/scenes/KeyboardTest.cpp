@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoredSceneFixture.h"
 #include "app/StaticContainer.h"
 #include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
@@ -23,7 +24,6 @@
 #include "services/HouseAds.h"
 #include "services/NativeShare.h"
 #include "services/OverlayShareSheet.h"
-#include "support/EngineHarness.h"
 #include "support/RecordingAudioDevice.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
@@ -32,23 +32,12 @@ namespace {
 
 // The keyboard on the authored scenes, with the real service holder and house ads, reached
 // from the menu as a player does.
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public scenes_test::AuthoredSceneTest {
 protected:
-    KeyboardTest() : sounds(InstallRecordingDevice()) { RegisterScenes(harness.Engine()); }
-
-    void Play() {
-        harness.Engine().LoadSceneNow("MainMenu");
-        harness.Frames(1);
-        harness.Tap("playButton");
-        harness.Frames(2);
-    }
-    ThemeGameSceneController& Controller() const {
-        return *harness.Find("SceneRoot").GetComponent<ThemeGameSceneController>();
-    }
     // What the slots show, a dot for an empty one.
     std::string Shown() const {
         std::u16string shown;
-        for (const auto& slot : Controller().AnswerLetters()->Letters()) {
+        for (const AnswerLetter* slot : Slots()) {
             shown += slot->Letter() == 0 ? u'.' : slot->Letter();
         }
         return Utf16ToUtf8(shown);
@@ -95,8 +84,7 @@ protected:
         return PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value();
     }
 
-    testing_support::EngineHarness harness;
-    RecordingAudioDevice& sounds;
+    RecordingAudioDevice& sounds = InstallRecordingDevice();
 };
 
 // A whole question by keyboard: lower case letters, several in one text event, Enter on the

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoredSceneFixture.h"
 #include "app/MusicPlayer.h"
 #include "app/StaticContainer.h"
 #include "data/PrefHashedValContainer.h"
@@ -24,32 +25,12 @@
 #include "model/ThemeGame.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
-#include "support/EngineHarness.h"
 
 namespace {
 
 // The authored game scene with the real service holder and house ads, reached from the menu.
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public scenes_test::AuthoredSceneTest {
 protected:
-    PlaySceneTest() { RegisterScenes(harness.Engine()); }
-
-    void Play(int lastQuestion = 0) {
-        PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->SetValue(lastQuestion);
-        harness.Engine().LoadSceneNow("MainMenu");
-        harness.Frames(1);
-        harness.Tap("playButton");
-        harness.Frames(2);
-    }
-    ThemeGameSceneController& Controller() const {
-        return *harness.Find("SceneRoot").GetComponent<ThemeGameSceneController>();
-    }
-    std::vector<AnswerLetter*> Slots() const {
-        std::vector<AnswerLetter*> slots;
-        for (const auto& slot : Controller().AnswerLetters()->Letters()) {
-            slots.push_back(slot.Get());
-        }
-        return slots;
-    }
     // Taps, for each slot in turn, a free tile with its letter or, when `wrong`, without it.
     void Fill(bool wrong) {
         for (AnswerLetter* slot : Slots()) {
@@ -75,8 +56,6 @@ protected:
         harness.Frames(1);
         EXPECT_FALSE(harness.IsActive("AdVideo"));
     }
-
-    testing_support::EngineHarness harness;
 };
 
 TEST_F(PlaySceneTest, TheGameSceneStartsItsMusic) {

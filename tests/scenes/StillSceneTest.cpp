@@ -38,9 +38,10 @@ protected:
         const double due = harness.Engine().SecondsUntilWork();
         harness.Frames(1);
         const bool shown = backend.ShowFrame(harness.Engine());
-        EXPECT_FALSE(shown && due > harness.Step() * 1.001)
+        const bool skippable = due > static_cast<double>(harness.Step()) * 1.001;
+        EXPECT_FALSE(shown && skippable)
             << where << ": the picture changed, yet nothing was due for " << due << " s";
-        skippable += due > harness.Step() * 1.001 ? 1 : 0;
+        skipped += skippable ? 1 : 0;
     }
     // A tap as the host delivers it: the frame that takes it is due.
     void Tap(const std::string& query) {
@@ -51,7 +52,7 @@ protected:
 
     testing_support::EngineHarness harness;
     platform::NullBackend backend;
-    int skippable = 0;
+    int skipped = 0;  // frames a host waiting for the game's next moment would not have run
 };
 
 TEST_F(StillSceneTest, AStillMenuShowsNoFrameForTwoSecondsAndAsksForNone) {
@@ -103,6 +104,6 @@ TEST_F(StillSceneTest, AFlyingTileAndACountdownAreShownAndNothingElseIs) {
     const std::int64_t shown = Watch("the locked offer's countdown", 180);
     EXPECT_GE(shown, 2);
     EXPECT_LE(shown, 4);
-    EXPECT_GT(skippable, 400);
+    EXPECT_GT(skipped, 400);
 }
 }  // namespace

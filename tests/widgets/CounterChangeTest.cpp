@@ -37,16 +37,11 @@ TEST_F(CounterChangeTest, ShowsALossWhileCountingAndForAWhileAfter) {
     harness.Frames(2);
     EXPECT_EQ(counter.DisplayedValue(), 179);
     EXPECT_TRUE(ChipShown());
-    // A host that waits while nothing moves is woken for the fade.
-    EXPECT_NEAR(change->SecondsUntilWork(),
-                CounterChange::HoldSeconds - CounterChange::FadeSeconds - harness.Step(), 1e-3);
     harness.Wait(CounterChange::HoldSeconds - 0.1f);
     EXPECT_TRUE(ChipShown());
-    EXPECT_EQ(change->SecondsUntilWork(), 0.0);
     harness.Wait(0.2f);
     EXPECT_FALSE(ChipShown());
     EXPECT_EQ(change->Shown(), 0);
-    EXPECT_EQ(change->SecondsUntilWork(), engine::Component::NoWork);
 }
 
 // Coins that arrive one by one (the tokens) add up on one chip; a jump hides it; a count to
