@@ -22,8 +22,7 @@ after(async () => {
 
 test('the page draws the main menu and throws nothing', async () => {
   await open(page, server.url);
-  const state = await until(page, (s) => s.scene === 'MainMenu' && s.objects.some((o) => o.name === 'playButton'),
-                            'the main menu');
+  const state = await until(page, (s) => s.scene === 'MainMenu' && s.ad.banner, 'the main menu, with its banner');
   assert.equal(state.progress.question, 0);
   await screenshot(page, 'web-menu');
   assert.deepEqual(page.errors, []);
@@ -31,8 +30,8 @@ test('the page draws the main menu and throws nothing', async () => {
 
 test('three questions played by touch pay their coins', async () => {
   await tap(page, 'playButton');
-  let state = await until(page, (s) => s.scene === 'GameScreenTheme' && s.question && s.pool.length === 20,
-                          'the first question');
+  let state = await until(page, (s) => s.scene === 'GameScreenTheme' && s.question && s.pool.length === 20 &&
+                                      s.ad.banner, 'the first question, with its banner');
   assert.equal(state.money, 200, 'the starting coins');
   await screenshot(page, 'web-question');
   let coins = 200;

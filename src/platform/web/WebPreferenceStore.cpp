@@ -86,7 +86,7 @@ WebPreferenceStore::WebPreferenceStore(std::unique_ptr<TextStorage> storage, std
     : storage_(std::move(storage)), key_(std::move(key)) {}
 
 std::string WebPreferenceStore::Location() const {
-    return storage_->Describe() + " ('" + key_ + "')";
+    return key_ + " in " + storage_->Describe();
 }
 
 void WebPreferenceStore::Load() {
@@ -99,9 +99,9 @@ void WebPreferenceStore::Load() {
         // Whatever wrote this, it is no store of ours: it is kept aside, never written over.
         const std::string aside = key_ + ".damaged";
         engine::Debug::Log("[WebPrefs] " + Location() +
-                           " does not hold the game's saved values (not a JSON object); it is "
-                           "kept as '" +
-                           aside + "' and the game starts afresh");
+                           " does not hold the game's saved values (not a JSON object): it is "
+                           "kept as " +
+                           aside + " and the game starts afresh");
         try {
             storage_->Write(aside, *text);
         } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "platform/web/WebImageDecoder.h"
 #include "platform/web/WebPreferenceStore.h"
 #include "platform/web/WebSystem.h"
+#include "runner/AdsDumpField.h"
 #include "runner/FrameRunner.h"
 #include "runner/GameStart.h"
 #include "runner/StateDump.h"
@@ -197,6 +198,7 @@ void StartWebHost() {
         platform::web::InstallClipboard();
         // 2. and 3. The services and the game: the main menu is loaded.
         TheHost->run.Start(std::move(platform), GameSettings{});
+        AddAdsDumpField();  // the dump is the desktop script's, ads included
         TheHost->frames =
             std::make_unique<FrameRunner>(TheHost->run.Engine(), &TheHost->run.Backend());
         TheHost->pictures.Update();
