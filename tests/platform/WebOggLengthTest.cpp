@@ -19,8 +19,9 @@ TEST(WebOggLengthTest, AClipLastsItsLastGranuleOverItsSampleRate) {
     // Not Ogg Vorbis, or cut before its first packet: no length.
     EXPECT_EQ(platform::web::OggVorbisSeconds({}), 0.0f);
     EXPECT_EQ(platform::web::OggVorbisSeconds({'O', 'g', 'g', 'S'}), 0.0f);
-    EXPECT_EQ(platform::web::OggVorbisSeconds(std::vector<std::uint8_t>(clip.begin(), clip.begin() + 30)),
-              0.0f);
+    EXPECT_EQ(
+        platform::web::OggVorbisSeconds(std::vector<std::uint8_t>(clip.begin(), clip.begin() + 30)),
+        0.0f);
     EXPECT_EQ(platform::web::OggVorbisSeconds(testing_support::ResourceBytes("ui/icon.png")), 0.0f);
 }
 

@@ -149,8 +149,9 @@ TEST_F(WebPreferenceStoreTest, DamagedDataIsLoggedAndResetAndNeverCrashes) {
     const std::string where = "preference store 'picquiz.prefs in the test's storage'";
     for (const char* value : {"\"abc\"", "4294967446", "150.5", "{}", "null", "true", "[150]"}) {
         SCOPED_TRACE(value);
-        texts->values = {{WebPreferenceStore::DefaultKey, std::string("{\"money_v\":") + value +
-                                                              ",\"money_h\":\"" + Money150 + "\"}"}};
+        texts->values = {
+            {WebPreferenceStore::DefaultKey,
+             std::string("{\"money_v\":") + value + ",\"money_h\":\"" + Money150 + "\"}"}};
         const testing_support::Run run(Open());
         log.clear();
         EXPECT_THROW(PrefHashedValContainer::GetInt("money")->Value(), std::runtime_error);

@@ -28,6 +28,13 @@ test('the page draws the main menu and throws nothing', async () => {
   assert.deepEqual(page.errors, []);
 });
 
+test('a menu that stands still draws no frame', async () => {
+  await new Promise((r) => setTimeout(r, 1200));  // the banner's and the buttons' first moves
+  const shown = await page.evaluate(() => window.picquiz.framesShown());
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal(await page.evaluate(() => window.picquiz.framesShown()), shown);
+});
+
 test('three questions played by touch pay their coins', async () => {
   await tap(page, 'playButton');
   let state = await until(page, (s) => s.scene === 'GameScreenTheme' && s.question && s.pool.length === 20 &&

@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-
 #include "platform/web/OggLength.h"
 
 // clang-format off

@@ -1,6 +1,10 @@
 #include "platform/web/WebBackend.h"
 
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/Input.h"
 #include "platform/web/WebCanvas.h"
@@ -74,8 +78,8 @@ bool WebBackend::NeedsRedraw() const {
 int WebBackend::PictureOf(const engine::Sprite& sprite) {
     const std::shared_ptr<const engine::Image>& image = sprite.GetImage();
     if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<std::size_t>(image->width) *
-                                 static_cast<std::size_t>(image->height) * 4) {
+        image->rgba.size() <
+            static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
         return 0;
     }
     auto it = pictures_.find(image.get());
@@ -132,6 +136,22 @@ void WebBackend::Draw(const engine::DrawList& list) {
     }
     canvas::End();
     ReleaseUnused();
+}
+
+double WebBackend::MedianFrameMs(const engine::Engine& engine, int count) {
+    std::vector<double> times;
+    for (int i = 0; i < std::max(count, 1); ++i) {
+        const double start = emscripten_get_now();
+        Render(engine);
+        canvas::Finish();
+        times.push_back(emscripten_get_now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double WebBackend::BitmapBytes() {
+    return canvas::BitmapBytes();
 }
 
 bool WebBackend::SaveScreenshot(const std::string& /*pngFile*/) {

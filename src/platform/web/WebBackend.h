@@ -35,6 +35,11 @@ public:
 
     // Pictures on the canvas side now (for tests of their lifetime).
     std::size_t PictureCount() const { return pictures_.size(); }
+    // For the benchmark: the median time in milliseconds of `count` frames of the engine's
+    // scenes as they stand, each drawn whole and finished on the canvas; and the bytes the
+    // canvas side holds in bitmaps.
+    double MedianFrameMs(const engine::Engine& engine, int count);
+    static double BitmapBytes();
 
 private:
     struct Picture {

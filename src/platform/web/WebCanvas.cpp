@@ -18,6 +18,7 @@ EM_JS(int, pq_canvas_attach, (const char* selectorText), {
         canvas: canvas, ctx: ctx, dirty: true, events: [],
         frame: {x: 0, y: 0, w: 1, h: 1, ppu: 0.1},
         pictures: new Map(), lines: new Map(),
+        sized: new Map(), sizedBytes: 0, sizedLimit: 32 * 1024 * 1024,
         family: (Module.pqFontFamily || "sans-serif"),
         metrics: null,
     };
@@ -150,29 +151,59 @@ EM_JS(void, pq_canvas_fill, (float x, float y, float w, float h, float r, float 
 EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, float r, float g, float b, float a), {
     var pq = Module.pqCanvas, ctx = pq.ctx, picture = pq.pictures.get(id);
     if (!picture || a <= 0) return;
-    var source = picture.bitmap;
-    if (r < 1 || g < 1 || b < 1) {
-        // A tint multiplies the colours and keeps the alpha: made once per colour and kept.
-        var key = Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255);
-        source = picture.tints.get(key);
-        if (!source) {
+    var p = pq.box(x, y, w, h);
+    var left = Math.trunc(p[0]), top = Math.trunc(p[1]), width = Math.trunc(p[2]), height = Math.trunc(p[3]);
+    if (width <= 0 || height <= 0) return;
+    var tint = r < 1 || g < 1 || b < 1 ? Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) : "";
+    // A picture is drawn from a copy made once at the size it is drawn at: a copy is a plain
+    // blit, many times cheaper than scaling it with good filtering every frame. A size seen
+    // once (a tile in flight, a button pressed) is drawn scaled until it stays.
+    var key = id + "@" + width + "x" + height + "/" + tint, copy = pq.sized.get(key);
+    if (copy) {
+        pq.sized.delete(key);
+        pq.sized.set(key, copy);  // the most recently used last
+    } else {
+        var source = picture.bitmap;
+        if (tint) {
+            // A tint multiplies the colours and keeps the alpha.
             source = document.createElement("canvas");
             source.width = picture.w;
             source.height = picture.h;
             var t = source.getContext("2d");
             t.drawImage(picture.bitmap, 0, 0);
             t.globalCompositeOperation = "multiply";
-            t.fillStyle = "rgb(" + key + ")";
+            t.fillStyle = "rgb(" + tint + ")";
             t.fillRect(0, 0, picture.w, picture.h);
             t.globalCompositeOperation = "destination-in";
             t.drawImage(picture.bitmap, 0, 0);
-            if (picture.tints.size >= 8) picture.tints.delete(picture.tints.keys().next().value);
-            picture.tints.set(key, source);
+        }
+        if (picture.lastKey !== key && !tint) {
+            picture.lastKey = key;
+            ctx.globalAlpha = Math.min(1, a);
+            ctx.drawImage(source, left, top, width, height);
+            ctx.globalAlpha = 1;
+            return;
+        }
+        copy = document.createElement("canvas");
+        copy.width = width;
+        copy.height = height;
+        var c = copy.getContext("2d");
+        c.imageSmoothingEnabled = true;
+        c.imageSmoothingQuality = "high";
+        c.drawImage(source, 0, 0, width, height);
+        copy.bytes = width * height * 4;
+        copy.picture = id;
+        pq.sized.set(key, copy);
+        pq.sizedBytes += copy.bytes;
+        // The least recently used copies go past the limit.
+        for (var it = pq.sized.keys(); pq.sizedBytes > pq.sizedLimit && pq.sized.size > 1;) {
+            var oldest = it.next().value, gone = pq.sized.get(oldest);
+            pq.sizedBytes -= gone.bytes;
+            pq.sized.delete(oldest);
         }
     }
-    var p = pq.box(x, y, w, h);
     ctx.globalAlpha = Math.min(1, a);
-    ctx.drawImage(source, Math.trunc(p[0]), Math.trunc(p[1]), Math.trunc(p[2]), Math.trunc(p[3]));
+    ctx.drawImage(copy, left, top);
     ctx.globalAlpha = 1;
 });
 
@@ -219,6 +250,16 @@ EM_JS(void, pq_canvas_end, (), {
     Module.pqCanvas.ctx.restore();
 });
 
+EM_JS(void, pq_canvas_finish, (), {
+    Module.pqCanvas.ctx.getImageData(0, 0, 1, 1);
+});
+
+EM_JS(double, pq_canvas_bitmap_bytes, (), {
+    var pq = Module.pqCanvas, bytes = pq.canvas.width * pq.canvas.height * 4 + pq.sizedBytes;
+    pq.pictures.forEach(function(picture) { bytes += picture.w * picture.h * 4; });
+    return bytes;
+});
+
 EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width, int height), {
     var pq = Module.pqCanvas;
     var bitmap = document.createElement("canvas");
@@ -226,11 +267,15 @@ EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width
     bitmap.height = height;
     var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
     bitmap.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
-    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, tints: new Map()});
+    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, lastKey: ""});
 });
 
 EM_JS(void, pq_canvas_remove_picture, (int id), {
-    Module.pqCanvas.pictures.delete(id);
+    var pq = Module.pqCanvas;
+    pq.pictures.delete(id);
+    pq.sized.forEach(function(copy, key) {
+        if (copy.picture === id) { pq.sizedBytes -= copy.bytes; pq.sized.delete(key); }
+    });
 });
 
 EM_JS(int, pq_canvas_take_events, (float* out, int capacity), {
@@ -283,6 +328,14 @@ void Text(std::string_view text, const engine::Rect& rect, float lineHeight,
 
 void End() {
     pq_canvas_end();
+}
+
+void Finish() {
+    pq_canvas_finish();
+}
+
+double BitmapBytes() {
+    return pq_canvas_bitmap_bytes();
 }
 
 void AddPicture(int picture, const std::uint8_t* rgba, int width, int height) {

@@ -28,6 +28,11 @@ void Picture(int picture, const engine::Rect& rect, engine::Color color);
 void Text(std::string_view text, const engine::Rect& rect, float lineHeight,
           engine::TextAlignment alignment, bool bold, engine::Color color);
 void End();
+// Waits until what was drawn is in the canvas's pixels (the browser draws later otherwise):
+// for timing a frame.
+void Finish();
+// The bytes the canvas side holds in bitmaps: the canvas and every picture and tint.
+double BitmapBytes();
 
 // Pictures live on the canvas side as bitmaps made once from RGBA pixels (rows top to bottom).
 void AddPicture(int picture, const std::uint8_t* rgba, int width, int height);

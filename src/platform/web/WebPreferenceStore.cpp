@@ -133,8 +133,7 @@ void WebPreferenceStore::Store() const {
             object[key] = nlohmann::json::parse(std::get<Other>(value).json, nullptr, false);
         }
     }
-    storage_->Write(key_,
-                    object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    storage_->Write(key_, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void WebPreferenceStore::Changed(std::map<std::string, Value> before) {

@@ -35,6 +35,10 @@ EM_JS(void, pq_host_page_hooks, (), {
     window.picquiz = {
         dump: function() { return JSON.parse(take(_pq_host_dump())); },
         framesShown: function() { return _pq_host_frames_shown(); },
+        // For the benchmark: the median ms of `count` whole frames drawn and finished on the
+        // canvas, and the bytes the page holds (wasm memory, canvas bitmaps).
+        frameMs: function(count) { return _pq_host_frame_ms(count); },
+        memory: function() { return {wasm: HEAPU8.length, bitmaps: _pq_host_bitmap_bytes()}; },
         // The dump's rects are pixels of a 540x960 frame; the canvas shows the frame letterboxed.
         toPage: function(x, y) {
             var pq = Module.pqCanvas, rect = pq.canvas.getBoundingClientRect(), f = pq.frame;
@@ -127,8 +131,8 @@ void Frame(void* /*unused*/) {
         emscripten_pause_main_loop();
         host.paused = true;
         if (std::isfinite(due)) {
-            host.wakeTimer = emscripten_set_timeout([](void*) { pq_host_wake_now(); },
-                                                    due * 1000.0, nullptr);
+            host.wakeTimer =
+                emscripten_set_timeout([](void*) { pq_host_wake_now(); }, due * 1000.0, nullptr);
         }
     }
 }
@@ -173,6 +177,18 @@ EMSCRIPTEN_KEEPALIVE char* pq_host_dump() {
     return copy;
 }
 
+EMSCRIPTEN_KEEPALIVE double pq_host_frame_ms(int count) {
+    if (!TheHost || !TheHost->frames) {
+        return 0.0;
+    }
+    auto& backend = static_cast<platform::web::WebBackend&>(TheHost->run.Backend());
+    return backend.MedianFrameMs(TheHost->run.Engine(), count);
+}
+
+EMSCRIPTEN_KEEPALIVE double pq_host_bitmap_bytes() {
+    return platform::web::WebBackend::BitmapBytes();
+}
+
 EMSCRIPTEN_KEEPALIVE int pq_host_frames_shown() {
     return TheHost && TheHost->frames ? static_cast<int>(TheHost->frames->FramesShown()) : 0;
 }
@@ -188,8 +204,7 @@ void StartWebHost() {
         platform::web::InstallImageDecoder();
         Platform platform;
         platform.backend = std::make_unique<platform::web::WebBackend>("#game");
-        platform.store =
-            platform::web::WebPreferenceStore::Open(platform::web::OpenLocalStorage());
+        platform.store = platform::web::WebPreferenceStore::Open(platform::web::OpenLocalStorage());
         platform.cloud = std::make_unique<NoCloudBackend>();
         platform.playerId = "player";
         platform.language = engine::LanguageFromCode(platform::web::PreferredLanguageCode());
