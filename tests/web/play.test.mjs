@@ -64,7 +64,7 @@ test('three questions played by touch pay their coins', async () => {
 test('the progress survives a reload', async () => {
   const before = await dump(page);
   await open(page, page.url());
-  const state = await until(page, (s) => s.scene === 'MainMenu' && s.progress, 'the menu again');
+  const state = await until(page, (s) => s.scene === 'MainMenu' && s.ad.banner, 'the menu again, with its banner');
   assert.deepEqual(state.progress, before.progress);
   assert.equal(state.progress.question, 3);
   assert.deepEqual(page.errors, []);
