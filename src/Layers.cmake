@@ -23,10 +23,12 @@ picquiz_layer(services/redis  services engine)
 picquiz_layer(app             services widgets localization model data engine)
 picquiz_layer(dialogs         app services widgets localization model data engine)
 picquiz_layer(game            dialogs app services widgets localization model engine)
-picquiz_layer(scenes          game dialogs app services widgets localization model engine)
+# OBJECT: each kind of dialog registers its template.
+picquiz_layer(scenes OBJECT   game dialogs app services widgets localization model engine)
 # The runner starts the game over a host's platform (services, scenes, dump fields) and drives
-# its frames; it knows no platform, so every host (desktop, browser) builds on it.
-picquiz_layer(runner          scenes game dialogs app services widgets localization model data engine)
+# its frames; it knows no platform, so every host (desktop, browser) builds on it. OBJECT: its
+# script commands register themselves.
+picquiz_layer(runner OBJECT   scenes game dialogs app services widgets localization model data engine)
 # The desktop host: its command line, its platform (SDL, SQLite, Redis) and its window loop.
 picquiz_layer(runner/desktop  runner scenes game dialogs app services services/redis widgets
                               localization model data platform/sdl platform/sqlite engine)

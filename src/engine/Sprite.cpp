@@ -26,6 +26,12 @@ std::map<std::string, SpritePtr, std::less<>>& Cache() {
 }
 }  // namespace
 
+Sprite::Sprite(std::string name, std::shared_ptr<const Image> image)
+    : name_(std::move(name)), image_(std::move(image)) {
+    static std::atomic<std::uint64_t> next{1};
+    id_ = next.fetch_add(1, std::memory_order_relaxed);
+}
+
 float Sprite::AlphaAt(float u, float v) const {
     if (!image_ || image_->width <= 0 || image_->height <= 0) {
         return 0.0f;

@@ -26,10 +26,12 @@ class Sprite {
 public:
     static constexpr float PixelsPerUnit = 100.0f;
 
-    Sprite(std::string name, std::shared_ptr<const Image> image)
-        : name_(std::move(name)), image_(std::move(image)) {}
+    Sprite(std::string name, std::shared_ptr<const Image> image);
 
     const std::string& Name() const { return name_; }
+    // Different for every sprite of the process, never reused: a frame that shows the same ids
+    // shows the same pixels, whatever addresses freed sprites left for new ones.
+    std::uint64_t Id() const { return id_; }
     int Width() const { return image_ ? image_->width : 0; }
     int Height() const { return image_ ? image_->height : 0; }
     float WidthUnits() const { return static_cast<float>(Width()) / PixelsPerUnit; }
@@ -41,6 +43,7 @@ public:
 private:
     std::string name_;
     std::shared_ptr<const Image> image_;
+    std::uint64_t id_;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -7,6 +7,7 @@
 #include "app/CommonScene.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
+#include "dialogs/Dialog.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -267,11 +268,18 @@ void GameSceneController::OpenGameCompletedDialog() {
     }
     const engine::Handle<CommonScene> common(&CommonSceneOf(*this));
     dialogs->OpenOneButtonDialog("Dialog_game_completed_title", "Dialog_game_completed_body",
-                                 [common] {
-                                     if (CommonScene* scene = common.Get()) {
-                                         scene->OnBackKey();
-                                     }
-                                 });
+                                 nullptr);
+    // Nothing is left to play here, so every way out of the dialog (its button, the back key)
+    // is the scene's back key: the dialog is off the stack by then, and the key leads to the
+    // menu. The dialog just opened is the newest on the stack.
+    const std::vector<Dialog*> open = dialogs->ActiveDialogs();
+    if (!open.empty()) {
+        open.back()->AddHiddenDelegate([common](engine::GameObject&) {
+            if (CommonScene* scene = common.Get()) {
+                scene->OnBackKey();
+            }
+        });
+    }
 }
 
 void GameSceneController::PlaySound(const std::string& soundName) {

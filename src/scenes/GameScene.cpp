@@ -16,7 +16,6 @@
 #include "model/HintContainer.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
-#include "scenes/ResultTemplates.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceHolder.h"
 #include "widgets/CountdownTimer.h"
@@ -148,6 +147,8 @@ TopBar BuildTopBar(GameObject& canvas) {
     engine::TextView& money =
         look::Label("money", coins.gameObject(), {0.14f, 0.0f}, 0.9f, 0.36f, 0.24f, Gold);
     top.money = &money.gameObject().AddComponent<CounterText>();
+    // At the pill's lower right corner, half under the bar: a loss or gain is seen as it counts.
+    look::CounterChip(*top.money, coins.gameObject(), {0.42f, -0.24f}, 0.7f, 0.34f, 0.21f);
     return top;
 }
 
@@ -232,7 +233,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     // Over the top of a round picture.
     const TopBar top = BuildTopBar(canvas);
 
-    AddResultTemplates(BuildDialogContainer(canvas));
+    BuildDialogContainer(canvas, CommonScene::GameSceneName);
 
     root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,

@@ -1,8 +1,6 @@
-#include "scenes/ResultTemplates.h"
-
 #include <string>
 
-#include "dialogs/DialogContainer.h"
+#include "app/CommonScene.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
@@ -11,6 +9,7 @@
 #include "game/RightResultDialog.h"
 #include "game/WrongResultDialog.h"
 #include "localization/LocalizedText.h"
+#include "scenes/DialogTemplate.h"
 #include "scenes/Look.h"
 #include "widgets/CountdownTimer.h"
 #include "widgets/CounterText.h"
@@ -100,7 +99,10 @@ CounterText& CoinPill(GameObject& panel, float y) {
     look::Picture("coin", pill.gameObject(), "coin", {counterX - 0.9f, 0.0f}, 0.44f, 0.44f);
     engine::TextView& text = look::Label("coinCounter", pill.gameObject(), {counterX, 0.0f}, 1.1f,
                                          PillHeight, 0.3f, Gold);
-    return text.gameObject().AddComponent<CounterText>();
+    auto& counter = text.gameObject().AddComponent<CounterText>();
+    // Over the pill's upper right corner, like a badge.
+    look::CounterChip(counter, pill.gameObject(), {0.72f, 0.27f}, 0.76f, 0.38f, 0.23f);
+    return counter;
 }
 
 // The answer on a dark plate, in the gold of the coins; hidden until the dialog tells it.
@@ -170,64 +172,67 @@ void BuildAnswered(GameObject& root, const std::string& titleKey, const std::str
     dialog.SetNextButton(&next);
     dialog.SetDefaultButtons({&next});
 }
-}  // namespace
+const DialogTemplate::Registration right({
+    .kind = "RightResultDialog",
+    .scene = CommonScene::GameSceneName,
+    .build =
+        [](GameObject& root) {
+            BuildAnswered<RightResultDialog>(root, "Result_right_title", "Result_right_body",
+                                             false);
+        },
+});
 
-engine::GameObject& BuildRightResultTemplate(engine::GameObject& parent) {
-    return engine::CreateTemplate("RightResultDialog", &parent, [](GameObject& root) {
-        BuildAnswered<RightResultDialog>(root, "Result_right_title", "Result_right_body", false);
-    });
-}
-
-engine::GameObject& BuildNormResultTemplate(engine::GameObject& parent) {
-    return engine::CreateTemplate("NormResultDialog", &parent, [](GameObject& root) {
-        BuildAnswered<NormResultDialog>(root, "Result_norm_title", "Result_norm_body", true);
-    });
-}
+const DialogTemplate::Registration norm({
+    .kind = "NormResultDialog",
+    .scene = CommonScene::GameSceneName,
+    .build =
+        [](GameObject& root) {
+            BuildAnswered<NormResultDialog>(root, "Result_norm_title", "Result_norm_body", true);
+        },
+});
 
 // Wrong: the menu and a retry (or, after a skip, next) side by side; under them the skip by
 // video, with the time left of its lock at its right end while it is locked. After a skip the
 // title says so and the answer's plate stands in for the message.
-engine::GameObject& BuildWrongResultTemplate(engine::GameObject& parent) {
-    return engine::CreateTemplate("WrongResultDialog", &parent, [](GameObject& root) {
-        auto& dialog = root.AddComponent<WrongResultDialog>();
-        const ResultViews views =
-            BuildCommon(root, WrongPanelHeight, "Result_wrong_title", "Result_wrong_body");
-        constexpr float row2 = -WrongPanelHeight / 2 + 0.78f;
-        constexpr float row1 = row2 + 0.98f;
-        engine::Button& menu = MenuButton(views.panel, row1);
-        engine::Button& restart =
-            look::Button("restartButton", views.panel, look::ButtonStyle::Green, "Result_retry",
-                         {PairButtonX, row1}, PairButtonWidth, ButtonHeight);
-        engine::Button& next = NextButton(views.panel, row1);
-        next.gameObject().SetActive(false);
-        constexpr float skipWidth = 2 * PairButtonX + PairButtonWidth;
-        engine::Button& skip =
-            look::Button("skipButton", views.panel, look::ButtonStyle::Orange, "Result_skip",
-                         {0.0f, row2}, skipWidth, ButtonHeight, "video");
-        // The label in the middle of the whole pill, which leaves its right end to the time
-        // left of the lock.
-        GameObject& label = *skip.gameObject().Find("label");
-        label.SetLocalPosition({0.0f, label.LocalPosition().y, 0.0f});
-        label.SetSize(SkipLabelWidth, ButtonHeight);
-        engine::TextView& countdown =
-            look::Label("skipTimer", skip.gameObject(),
-                        {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y},
-                        SkipTimerWidth, ButtonHeight, 0.27f, look::OnColour);
-        auto& timer = countdown.gameObject().AddComponent<CountdownTimer>();
-        // After a skip the answer's plate takes the message's place.
-        LocalizedText& answer = AnswerPlate(views.panel, WrongPanelHeight / 2 - BodyDrop);
-        dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
-        dialog.SetTextViews(&views.title, &views.message, &answer);
-        dialog.SetNextButton(&next);
-        dialog.SetButtons(&restart, &skip, &timer);
-        // Try again; after a skip the retry gives way to next.
-        dialog.SetDefaultButtons({&restart, &next});
-    });
+void BuildWrong(GameObject& root) {
+    auto& dialog = root.AddComponent<WrongResultDialog>();
+    const ResultViews views =
+        BuildCommon(root, WrongPanelHeight, "Result_wrong_title", "Result_wrong_body");
+    constexpr float row2 = -WrongPanelHeight / 2 + 0.78f;
+    constexpr float row1 = row2 + 0.98f;
+    engine::Button& menu = MenuButton(views.panel, row1);
+    engine::Button& restart =
+        look::Button("restartButton", views.panel, look::ButtonStyle::Green, "Result_retry",
+                     {PairButtonX, row1}, PairButtonWidth, ButtonHeight);
+    engine::Button& next = NextButton(views.panel, row1);
+    next.gameObject().SetActive(false);
+    constexpr float skipWidth = 2 * PairButtonX + PairButtonWidth;
+    engine::Button& skip =
+        look::Button("skipButton", views.panel, look::ButtonStyle::Orange, "Result_skip",
+                     {0.0f, row2}, skipWidth, ButtonHeight, "video");
+    // The label in the middle of the whole pill, which leaves its right end to the time
+    // left of the lock.
+    GameObject& label = *skip.gameObject().Find("label");
+    label.SetLocalPosition({0.0f, label.LocalPosition().y, 0.0f});
+    label.SetSize(SkipLabelWidth, ButtonHeight);
+    engine::TextView& countdown =
+        look::Label("skipTimer", skip.gameObject(),
+                    {skipWidth / 2 - SkipTimerWidth / 2 - 0.2f, label.LocalPosition().y},
+                    SkipTimerWidth, ButtonHeight, 0.27f, look::OnColour);
+    auto& timer = countdown.gameObject().AddComponent<CountdownTimer>();
+    // After a skip the answer's plate takes the message's place.
+    LocalizedText& answer = AnswerPlate(views.panel, WrongPanelHeight / 2 - BodyDrop);
+    dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
+    dialog.SetTextViews(&views.title, &views.message, &answer);
+    dialog.SetNextButton(&next);
+    dialog.SetButtons(&restart, &skip, &timer);
+    // Try again; after a skip the retry gives way to next.
+    dialog.SetDefaultButtons({&restart, &next});
 }
 
-void AddResultTemplates(DialogContainer& container) {
-    GameObject& holder = container.gameObject();
-    container.SetRightAnswerDialogTemplate(BuildRightResultTemplate(holder));
-    container.SetNormAnswerDialogTemplate(BuildNormResultTemplate(holder));
-    container.SetWrongAnswerDialogTemplate(BuildWrongResultTemplate(holder));
-}
+const DialogTemplate::Registration wrong({
+    .kind = "WrongResultDialog",
+    .scene = CommonScene::GameSceneName,
+    .build = BuildWrong,
+});
+}  // namespace

@@ -74,6 +74,8 @@ public:
     // synchronise, so that each one is answered at the first Update after it whatever the
     // backend's speed: scripted runs then play the same every time.
     void SetWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
+    // Whether a synchronise waits for its answer, which a later Update delivers.
+    bool Waiting() const { return !inFlight_.empty(); }
 
     std::string Describe() const { return description_; }
     static bool IsValidKey(const std::string& key);

@@ -127,6 +127,10 @@ struct NoTokenCase {
     int after;
 };
 
+void PrintTo(const NoTokenCase& c, std::ostream* out) {
+    *out << (c.wrong ? "wrong" : "near");
+}
+
 class NoTokenTest : public ResultDialogTest, public ::testing::WithParamInterface<NoTokenCase> {};
 
 // No coins won: no token flies; the counter counts from the old balance to the balance.
@@ -150,12 +154,20 @@ TEST_P(NoTokenTest, TheCounterCountsToTheBalanceWithoutTokens) {
 
 INSTANTIATE_TEST_SUITE_P(Results, NoTokenTest,
                          ::testing::Values(NoTokenCase{true, 100, 96},
-                                           NoTokenCase{false, 100, 100}));
+                                           NoTokenCase{false, 100, 100}),
+                         ::testing::PrintToStringParamName());
 
 struct NumberCase {
     const char16_t* typed;
     const char* number;
 };
+
+// Right, near or wrong: by the letters typed wrongly.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    const std::u16string typed = c.typed;
+    const auto wrong = std::count(typed.begin(), typed.end(), u'?');
+    *out << (wrong == 0 ? "right" : wrong == 1 ? "near" : "wrong");
+}
 
 class QuestionNumberTest : public ResultDialogTest,
                            public ::testing::WithParamInterface<NumberCase> {};
@@ -182,7 +194,8 @@ TEST_P(QuestionNumberTest, ShowsTheQuestionJustPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Results, QuestionNumberTest,
                          ::testing::Values(NumberCase{u"OWL", "10"}, NumberCase{u"OW?", "10"},
-                                           NumberCase{u"???", "10"}));
+                                           NumberCase{u"???", "10"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ResultDialogTest, NextSetsUpTheNextQuestionAndCloses) {
     Play({Q("OWL"), Q("DOG")});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -197,6 +199,31 @@ TEST_F(GameMainTest, AdsLoadUnlessEveryLoadIsToldToFail) {
         EXPECT_EQ(end.at("banner"), !fail);
         EXPECT_EQ(end.at("overlay"), false);
     }
+}
+
+// The usage is made from the table the parser reads: every option it names is read.
+TEST(CommandLineTest, EveryOptionTheUsageNamesIsRead) {
+    std::istringstream usage(UsageText());
+    int options = 0;
+    for (std::string line; std::getline(usage, line) && line.rfind("script", 0) != 0;) {
+        if (line.rfind("  -", 0) != 0) {
+            continue;
+        }
+        std::istringstream words(line);
+        std::string name;
+        std::string argument;
+        words >> name >> argument;
+        std::vector<std::string> args = {name};
+        // An argument is in capitals ("DIR", "N"); the help text follows in small letters.
+        if (!argument.empty() &&
+            std::all_of(argument.begin(), argument.end(), [](char c) { return std::isupper(c); })) {
+            args.push_back("1");
+        }
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ParseCommandLine(args).error, "");
+        ++options;
+    }
+    EXPECT_EQ(options, 13);
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {

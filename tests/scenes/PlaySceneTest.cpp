@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoredSceneFixture.h"
 #include "app/MusicPlayer.h"
 #include "app/StaticContainer.h"
 #include "data/PrefHashedValContainer.h"
@@ -20,35 +21,16 @@
 #include "game/ThemeGameSceneController.h"
 #include "game/WrongResultDialog.h"
 #include "model/Constants.h"
+#include "model/MoneyHelper.h"
 #include "model/ThemeGame.h"
 #include "scenes/Scenes.h"
 #include "services/HouseAds.h"
-#include "support/EngineHarness.h"
 
 namespace {
 
 // The authored game scene with the real service holder and house ads, reached from the menu.
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public scenes_test::AuthoredSceneTest {
 protected:
-    PlaySceneTest() { RegisterScenes(harness.Engine()); }
-
-    void Play(int lastQuestion = 0) {
-        PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->SetValue(lastQuestion);
-        harness.Engine().LoadSceneNow("MainMenu");
-        harness.Frames(1);
-        harness.Tap("playButton");
-        harness.Frames(2);
-    }
-    ThemeGameSceneController& Controller() const {
-        return *harness.Find("SceneRoot").GetComponent<ThemeGameSceneController>();
-    }
-    std::vector<AnswerLetter*> Slots() const {
-        std::vector<AnswerLetter*> slots;
-        for (const auto& slot : Controller().AnswerLetters()->Letters()) {
-            slots.push_back(slot.Get());
-        }
-        return slots;
-    }
     // Taps, for each slot in turn, a free tile with its letter or, when `wrong`, without it.
     void Fill(bool wrong) {
         for (AnswerLetter* slot : Slots()) {
@@ -74,8 +56,6 @@ protected:
         harness.Frames(1);
         EXPECT_FALSE(harness.IsActive("AdVideo"));
     }
-
-    testing_support::EngineHarness harness;
 };
 
 TEST_F(PlaySceneTest, TheGameSceneStartsItsMusic) {
@@ -167,6 +147,23 @@ TEST_F(PlaySceneTest, AWrongAnswerIsSkippedByVideo) {
     harness.Frames(1);
     EXPECT_TRUE(harness.DialogStack().empty());
     EXPECT_EQ(Controller().CurrentQuestion()->Name(), "country_japan");
+}
+
+// What a wrong answer costs is shown beside both counters that count it down, the dialog's and
+// the top bar's, and goes once they have arrived.
+TEST_F(PlaySceneTest, AWrongAnswerShowsWhatItCosts) {
+    Play();
+    const int before = MoneyHelper::GetMoney();
+    Fill(true);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    const std::string charge = "\u2212" + std::to_string(before - MoneyHelper::GetMoney());
+    harness.Frames(1);
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/WrongResultDialog/panel/coinPill/coinChange/text"),
+              charge);
+    EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/topBar/coins/coinChange/text"), charge);
+    harness.Wait(2.0f);
+    EXPECT_FALSE(harness.IsActive("SceneRoot/Canvas/WrongResultDialog/panel/coinPill/coinChange"));
+    EXPECT_FALSE(harness.IsActive("SceneRoot/Canvas/topBar/coins/coinChange"));
 }
 
 // On a two-row answer each result dialog's panel lies above the rows, inside the frame, with
