@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/RoundedSprite.h"
 #include "engine/Ui.h"
 
 namespace {
@@ -68,12 +69,16 @@ engine::SpritePtr QuestionImageController::LoadQuestionSprite(const std::string&
     if (!sprite) {
         throw std::runtime_error("[QIC] Setup : cannot decode the picture '" + path + "'");
     }
-    return sprite;
+    return engine::RoundCorners(*sprite, CornerFraction * static_cast<float>(sprite->Width()));
 }
 
 void QuestionImageController::Show(engine::SpritePtr sprite) {
     _questionSprite = std::move(sprite);
     if (auto* view = _questionImage.Get()) {
         view->SetSprite(_questionSprite);
+        if (_questionSprite) {
+            view->gameObject().SetSize(_questionSprite->WidthUnits(),
+                                       _questionSprite->HeightUnits());
+        }
     }
 }

@@ -14,11 +14,16 @@ class SpriteView;
 }
 
 // The picture of the question on screen, placed and sized by the question's type, and its
-// solved variant. Pictures are JPEG resources decoded when shown; one is held at a time.
+// solved variant. Pictures are JPEG resources decoded when shown, with their corners cut round;
+// one is held at a time. The view's object takes the picture's size, so a frame drawn on it
+// lines up with the picture.
 class QuestionImageController : public engine::Component {
 public:
     static constexpr const char* ImagesFolder = "questions/images/";
     static constexpr const char* SolvedSuffix = "_ok";
+    // The pictures' corners are cut round by this part of their width, as the frame's art
+    // (ui/picture_frame, drawn over the picture's edge) is: 28 px of 512.
+    static constexpr float CornerFraction = 28.0f / 512.0f;
 
     void SetQuestionImage(engine::SpriteView* questionImage) { _questionImage = questionImage; }
 

@@ -51,8 +51,8 @@ constexpr float TopBarHeight = 0.46f;
 constexpr float HintBarY = -3.72f;
 constexpr float HintButtonSize = 0.78f;
 constexpr float HintSpacing = 1.1f;
-// The picture's frame, on the picture's own object: it scales with the picture.
-constexpr float FrameSide = 5.46f;
+// A question picture of 512 pixels, before its type's scale.
+constexpr float PictureSide = 5.12f;
 
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
@@ -212,13 +212,15 @@ void BuildGameScene(engine::Scene& /*scene*/) {
 
     engine::GameObject& canvas = look::Canvas(root);
     look::Background(canvas);
-    // The picture controller moves and scales this object for each question type; the frame
-    // is drawn first, on the same object, so it follows.
-    GameObject& picture = look::Node("picture", canvas, {0.0f, 1.86f}, FrameSide, FrameSide);
-    auto& frame = picture.AddComponent<engine::ImageView>();
-    frame.SetSprite(engine::Sprites::Load("ui/panel"));
-    frame.SetRaycastTarget(false);
+    // The picture controller moves and scales this object for each question type and gives it
+    // the picture's size; the frame, drawn after the picture on the same object, lies over the
+    // picture's edge and follows it. Nothing lies outside the picture, so at the types' places
+    // nothing reaches under the top bar.
+    GameObject& picture = look::Node("picture", canvas, {0.0f, 1.86f}, PictureSide, PictureSide);
     auto& sprite = picture.AddComponent<engine::SpriteView>();
+    auto& frame = picture.AddComponent<engine::ImageView>();
+    frame.SetSprite(engine::Sprites::Load("ui/picture_frame"));
+    frame.SetRaycastTarget(false);
 
     GameObject& answers =
         look::Node("answers", canvas, {0.0f, SlotRowBottom}, look::ScreenWidth, 1.7f);

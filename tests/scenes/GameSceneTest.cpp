@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +89,51 @@ TEST_F(GameSceneTest, ShowsTheCurrentQuestionWithItsNumberCoinsAndPrices) {
 
     harness.Tap("menuButton");
     EXPECT_EQ(Scene(), "MainMenu");
+}
+
+// For each type's place and scale the picture and its frame are one rectangle, nothing of
+// either reaches under the top bar, and the picture's corners are cut round under the frame's.
+TEST_F(GameSceneTest, EveryTypesPictureLinesUpWithItsFrameBelowTheTopBar) {
+    const auto& questions = *QuestionsContainer::GetQuestions();
+    std::vector<QuestionType> seen;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const QuestionType type = questions[i].Type();
+        if (std::find(seen.begin(), seen.end(), type) != seen.end()) {
+            continue;
+        }
+        seen.push_back(type);
+        SCOPED_TRACE(std::string(QuestionTypeName(type)));
+        PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->SetValue(static_cast<int>(i));
+        Play();
+        ASSERT_EQ(Scene(), "GameScreenTheme");
+        const engine::GameObject& picture = harness.Find("picture");
+        const auto* view = picture.GetComponent<engine::SpriteView>();
+        const auto* frame = picture.GetComponent<engine::ImageView>();
+        ASSERT_NE(view->GetSprite(), nullptr);
+        ASSERT_NE(frame->GetSprite(), nullptr);
+        EXPECT_EQ(frame->GetSprite()->Name(), "picture_frame");
+        // The frame is drawn over the picture: views draw in their components' order.
+        std::size_t viewAt = 0;
+        std::size_t frameAt = 0;
+        for (std::size_t c = 0; c < picture.Components().size(); ++c) {
+            viewAt = picture.Components()[c].get() == view ? c : viewAt;
+            frameAt = picture.Components()[c].get() == frame ? c : frameAt;
+        }
+        EXPECT_LT(viewAt, frameAt);
+        const engine::Rect framed = picture.WorldRect();
+        const float width = view->GetSprite()->WidthUnits() * picture.WorldScale().x;
+        const float height = view->GetSprite()->HeightUnits() * picture.WorldScale().y;
+        EXPECT_NEAR(framed.width, width, 1e-4f);
+        EXPECT_NEAR(framed.height, height, 1e-4f);
+        EXPECT_NEAR(framed.x, picture.Position().x - width / 2, 1e-4f);
+        EXPECT_NEAR(framed.y, picture.Position().y - height / 2, 1e-4f);
+        const engine::Rect bar = harness.Find("topBar").WorldRect();
+        EXPECT_LE(framed.y + framed.height, bar.y + 1e-4f);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.0f, 1.0f), 0.0f);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.5f), 1.0f);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.999f), 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 7u);
 }
 
 TEST_F(GameSceneTest, ACatalogueThatCannotLoadLeavesTheGameInTheMenuNamingTheFile) {
