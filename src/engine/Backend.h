@@ -25,6 +25,9 @@ public:
     // Whether the output lost the frame shown last or changed its size (a window uncovered or
     // resized), so that the next frame must be drawn even if the scenes did not change.
     virtual bool NeedsRedraw() const { return false; }
+    // The output's pixels per world unit, which picks the art set pictures are drawn from
+    // (Sprites::UseArtFor); 0 when it has none (1x).
+    virtual float OutputPixelsPerUnit() const { return 0.0f; }
 
     // Draws the engine's loaded scenes as they stand.
     void Render(const Engine& engine);

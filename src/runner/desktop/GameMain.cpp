@@ -90,6 +90,6 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return runner.Run(script, out, err);
     }
     FrameRunner frames(run.Engine(), &run.Backend());
-    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.startSound);
+    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.afterFirstFrame);
     return 0;
 }
