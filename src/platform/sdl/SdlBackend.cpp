@@ -205,6 +205,10 @@ void SdlBackend::WaitEvents(double seconds) {
     PollEvents();
 }
 
+float SdlBackend::OutputPixelsPerUnit() const {
+    return Transform().PixelsPerUnit();
+}
+
 bool SdlBackend::NeedsRedraw() const {
     int width = 0;
     int height = 0;

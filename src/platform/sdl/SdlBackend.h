@@ -60,6 +60,8 @@ public:
     bool SaveScreenshot(const std::string& pngFile) override;
     // After the window was uncovered, shown again or resized.
     bool NeedsRedraw() const override;
+    // The frame's pixels per world unit in the output: the art set follows it.
+    float OutputPixelsPerUnit() const override;
 
     bool Headless() const { return headless_; }
     // The frame's place in the current output size.

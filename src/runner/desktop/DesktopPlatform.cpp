@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "engine/Application.h"
@@ -58,9 +59,15 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     platform.cloud = MakeCloudBackend(options, dataDir);
     platform.playerId = PlayerIdOf(options);
 
-    auto window = std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
+    platform::sdl::SdlBackend::Options windowOptions{
         options.headless, platform::sdl::FrameTransform::DefaultWidth,
-        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"};
+    if (options.size) {
+        // Asked for: not shrunk to the screen.
+        std::tie(windowOptions.width, windowOptions.height) = *options.size;
+        windowOptions.fitScreen = false;
+    }
+    auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
     desktop.window = window.get();
     platform.backend = std::move(window);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
