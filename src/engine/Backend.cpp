@@ -10,6 +10,7 @@ void Backend::Render(const Engine& engine) {
     Sprites::UseArtFor(OutputPixelsPerUnit());
     BuildDrawList(engine, list_);
     // The pictures it shows for the first time decode side by side.
+    BeforeDecoding(list_);
     Sprites::DecodeFor(list_);
     Draw(list_);
 }
@@ -21,6 +22,7 @@ bool Backend::ShowFrame(const Engine& engine) {
         return false;
     }
     // The pictures it shows for the first time decode side by side.
+    BeforeDecoding(list_);
     Sprites::DecodeFor(list_);
     Draw(list_);
     Present();

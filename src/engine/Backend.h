@@ -39,6 +39,16 @@ public:
     bool ShowFrame(const Engine& engine);
     // How many frames ShowFrame showed.
     std::int64_t FramesShown() const { return framesShown_; }
+    // The host's screen stands still: the frame on it is the last one built, and nothing is
+    // due for a while. A backend may give back what only a changing screen needs.
+    void StandStill() { OnStandStill(list_); }
+
+protected:
+    // `shown` is the frame on the screen, its sprites alive.
+    virtual void OnStandStill(const DrawList& /*shown*/) {}
+    // Before the pictures new to `next` decode: a backend lets go of what it keeps for
+    // pictures that frame does not draw, so that the old and the new are not held at once.
+    virtual void BeforeDecoding(const DrawList& /*next*/) {}
 
 private:
     DrawList list_;   // kept, so that a frame allocates nothing once the scene stands

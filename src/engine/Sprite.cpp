@@ -112,12 +112,21 @@ bool Sprite::HasPixels() const {
     return !source_ || imageScale_ == Sprites::ArtScale();
 }
 
+void Sprite::LetGoOfPixels() const {
+    if (source_) {
+        image_.reset();
+        imageScale_ = 0;
+        letGo_ = true;
+    }
+}
+
 const std::shared_ptr<const Image>& Sprite::GetImage() const {
     if (!HasPixels()) {
         const int scale = Sprites::ArtScale();
         Source::Set& set = SetFor(*source_, scale);
         image_.reset();
         imageScale_ = scale;
+        letGo_ = false;
         const Sprites::Decoder& decoder = State().decoder;
         if (set.file && !set.failed && decoder) {
             std::string error;
@@ -293,7 +302,7 @@ void Sprites::DecodeFor(const DrawList& list) {
     std::vector<Job> jobs;
     for (const DrawCommand& command : list.Commands()) {
         const Sprite* sprite = command.sprite;
-        if (!sprite || sprite->HasPixels() ||
+        if (!sprite || sprite->HasPixels() || sprite->letGo_ ||
             std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.sprite == sprite; })) {
             continue;

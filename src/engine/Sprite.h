@@ -54,6 +54,12 @@ public:
     const std::shared_ptr<const Image>& GetImage() const;
     // Whether GetImage has its pixels without decoding.
     bool HasPixels() const;
+    // Whether its pixels can be let go and decoded again: a resource picture's can.
+    bool CanLetGoOfPixels() const { return source_ != nullptr; }
+    // Lets go of a resource picture's decoded pixels (none of given ones); they decode again
+    // when next asked for. For a backend that keeps the picture in another form (a copy at the
+    // size it is drawn) while the screen stands still.
+    void LetGoOfPixels() const;
     // Alpha (0..1) at a point given as fractions of the width and height from the lower left.
     float AlphaAt(float u, float v) const;
 
@@ -66,6 +72,7 @@ private:
     int height_ = 0;
     mutable std::shared_ptr<const Image> image_;
     mutable int imageScale_ = 1;  // the art set image_ came from
+    mutable bool letGo_ = false;  // its pixels were let go while the backend had copies
     std::uint64_t id_;
 };
 
@@ -115,7 +122,8 @@ public:
     static int ArtScale();
     // Decodes the pictures of a frame that have no pixels yet, on up to four threads at once
     // (where the build has threads), so that the frame that first shows a screen waits for the
-    // slowest picture rather than for all of them in turn.
+    // slowest picture rather than for all of them in turn. Pictures whose pixels were let go
+    // (Sprite::LetGoOfPixels) are not among them: they decode if a frame asks for them.
     static void DecodeFor(const DrawList& list);
 };
 

@@ -303,6 +303,14 @@ void SdlBackend::Draw(const engine::DrawList& list) {
     SDL_GetRendererOutputSize(renderer_.get(), &drawnWidth_, &drawnHeight_);
 }
 
+void SdlBackend::OnStandStill(const engine::DrawList& shown) {
+    scene_->LetGoOfOriginals(shown);
+}
+
+void SdlBackend::BeforeDecoding(const engine::DrawList& next) {
+    scene_->ForgetAllBut(next);
+}
+
 void SdlBackend::Present() {
     if (window_) {
         SDL_RenderPresent(renderer_.get());

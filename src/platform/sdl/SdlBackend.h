@@ -80,6 +80,11 @@ public:
     // The window's size in window coordinates (headless: the surface's).
     std::pair<int, int> WindowSize() const;
 
+protected:
+    // The pictures drawn only through copies at their drawn size let go of their own pixels.
+    void OnStandStill(const engine::DrawList& shown) override;
+    void BeforeDecoding(const engine::DrawList& next) override;
+
 private:
     void HandleEvent(const SDL_Event& event);
 
