@@ -18,10 +18,15 @@ def eyes_crop(box):
     bw, bh = x1 - x0, y1 - y0
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     cw = bw + 2 * max(0.25 * bh, 0.03)
-    if bw < 1.6 * bh:  # a side view's one eye: show the head around it
-        cw = max(cw, 5 * bw)
     ch = bh * 1.5 + 0.02
     low, high = EYES_BAND_HEIGHT
+    if bw < 1.6 * bh:
+        # A side view's one eye: the band shows the head around it (a beak, a horn, an
+        # ear), more than half the picture's width at the band's full height, kept inside
+        # the picture where it can be.
+        cw = max(cw, 0.56)
+        cx = min(max(cx, cw / 2), 1 - cw / 2)
+        ch = max(ch, high * cw / SIZE)
     if ch * SIZE / cw > high:
         ch = max(high * cw / SIZE, bh * 1.05)
         cw = max(cw, ch * SIZE / high)

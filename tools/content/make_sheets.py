@@ -72,7 +72,8 @@ def main(argv):
     tiles = []
     for r in kept:
         with Image.open(os.path.join(IMAGES, r["id"] + ".jpg")) as img:
-            tiles.append((img.copy(), f"{r['place']}. {r['en']}", r["ru"]))
+            tiles.append((img.copy(), f"{r['place']}. {r['en'].replace('|', ' + ')}",
+                          r["ru"].replace("|", " + ")))
     for n, img in enumerate(sheets.sheets(tiles, "Picture Quiz catalogue")):
         img.save(os.path.join(out, f"catalogue-{n + 1:02d}.jpg"), "JPEG", quality=QUALITY,
                  optimize=True)

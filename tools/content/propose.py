@@ -31,6 +31,7 @@ EXTRA_SUBGROUPS = ("face-costume", "body-parts")
 EYES_SUBGROUPS = ("animal-mammal", "animal-bird", "animal-amphibian", "animal-reptile",
                   "animal-marine", "animal-bug", "face-costume")
 EYES_EXTRA = ("1f383", "2603", "26c4")
+PEOPLE = ("person", "person-role", "person-fantasy")
 MAP_MIN_AREA = 300000
 MAP_MAX = 60
 FLAG_LOOKALIKE = 0.095
@@ -41,6 +42,12 @@ FACE_MAX = 60
 EYES_MAX = 60
 EYES_COLOURS = 3
 PATTERNS_MAX = 45
+# Subgroups whose pictures a player sees as one kind of thing: the three alike of an odd one out.
+ALIKE = ("animal-mammal", "animal-bird", "animal-marine", "animal-bug", "animal-reptile",
+         "plant-flower", "food-fruit", "food-vegetable", "food-sweet", "drink",
+         "transport-ground", "transport-air", "transport-water", "sport", "musical-instrument",
+         "clothing", "tool", "phone", "computer", "science", "medical", "writing",
+         "face-costume", "place-geographic", "money")
 ODD_MAX = 45
 NUMBERS = ["ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN",
            "ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN",
@@ -115,10 +122,12 @@ class Builder:
     def free(self, en, ru):
         return not any(k in self.taken for k in self.answer_keys(en, ru))
 
-    def named(self):
-        """Emoji the reviewer named, in emojibase order: (code, EN, RU)."""
+    def named(self, people=False):
+        """Emoji the reviewer named, in emojibase order: (code, EN, RU); people only when
+        asked for (their faces make Eyes questions, their outlines and halves nothing)."""
         codes = sorted(self.names, key=lambda c: (self.emoji[c]["order"], c))
-        return [(c, *self.names[c]) for c in codes]
+        return [(c, *self.names[c]) for c in codes
+                if people or self.emoji[c]["subgroup"] not in PEOPLE]
 
     # --- the 84 questions of before ----------------------------------------------------------
 
@@ -215,9 +224,9 @@ class Builder:
 
     def eyes(self):
         kept = sum(1 for r in self.rows if r["type"] == "Eyes" and r["verdict"] == "keep")
-        for code, en, ru in self.named():
+        for code, en, ru in self.named(people=True):
             e = self.emoji[code]
-            if e["subgroup"] not in EYES_SUBGROUPS and code not in EYES_EXTRA:
+            if e["subgroup"] not in EYES_SUBGROUPS + PEOPLE and code not in EYES_EXTRA:
                 continue
             if not self.free(en, ru) or code in self.used_emoji:
                 continue
@@ -238,15 +247,20 @@ class Builder:
     # --- Face ----------------------------------------------------------------------------------
 
     def face(self):
+        # A tile (a picture that fills its square, a landscape) overlaps any other tile: only
+        # pictures with an outline of their own make a pair.
         pool = [(c, en, ru) for c, en, ru in self.named()
-                if self.free(en, ru) and c not in self.used_emoji]
+                if self.free(en, ru) and c not in self.used_emoji
+                and metrics.silhouette(c)["fill"] <= SHADOW_FILL]
         codes = [p[0] for p in pool]
         iou = metrics.overlap_matrix(codes)
         pairs = []
         for i in range(len(pool)):
             for j in range(i + 1, len(pool)):
-                if iou[i, j] >= FACE_OVERLAP and pool[i][1] != pool[j][1]:
-                    same = self.emoji[codes[i]]["subgroup"] == self.emoji[codes[j]]["subgroup"]
+                ei, ej = self.emoji[codes[i]], self.emoji[codes[j]]
+                if iou[i, j] >= FACE_OVERLAP and pool[i][1] != pool[j][1] and \
+                        ei["subgroup"] == ej["subgroup"]:
+                    same = ei["subgroup"] == ej["subgroup"]
                     pairs.append((not same, -round(float(iou[i, j]), 3), i, j))
         pairs.sort()
         kept = 0
@@ -371,6 +385,7 @@ class Builder:
             elif odd < ODD_MAX:
                 group = self.emoji[code]["subgroup"]
                 others = [g for g in sorted(by_group) if g != group and len(by_group[g]) >= 3
+                          and g in ALIKE
                           and self.emoji[by_group[g][0]]["group"] != self.emoji[code]["group"]]
                 g = others[rng.randrange(len(others))]
                 three = rng.sample(by_group[g], 3)
@@ -386,6 +401,13 @@ class Builder:
         for code in sorted(self.emoji, key=lambda c: (self.emoji[c]["order"], c)):
             e = self.emoji[code]
             if code in self.names:
+                if e["subgroup"] in PEOPLE and not any(r["source"] == "twemoji:" + code
+                                                       for r in self.rows):
+                    self.rows.append({"id": "emoji_" + code, "type": "-",
+                                      "source": "twemoji:" + code, "en": e["en"],
+                                      "ru": e["ru"], "familiarity": "", "scores": {},
+                                      "recipe": None, "verdict": "drop",
+                                      "reason": "a person: used for Eyes only"})
                 continue
             if code in self.name_drops:
                 reason = "review: " + self.name_drops[code]

@@ -11,38 +11,45 @@ PARTS_TEXT = """
 1f308 1 RED / КРАСНЫЙ
 1f308 4 GREEN / ЗЕЛЕНЫЙ
 1f37d 3 FORK / ВИЛКА
-1f3e0 3 ROOF / КРЫША
-1f3ed 3 CHIMNEYS / ТРУБЫ
-1f40c 2 SHELL / РАКОВИНА
 1f422 0 HEAD / ГОЛОВА
-1f426 1 WING / КРЫЛО
-1fab0 1 WINGS / КРЫЛЬЯ
 1f427 0 FEET / ЛАПЫ
 1f454 1 TIE / ГАЛСТУК
-1f4f7 2 LENS / ОБЪЕКТИВ
-1f5e1 0 BLADE / КЛИНОК
 1f6de 2 TIRE / ШИНА
-1f947 0 RIBBON / ЛЕНТА
+1f947 2 MEDAL / МЕДАЛЬ
 1f6cf 4 PILLOW / ПОДУШКА
 1f95b 1 MILK / МОЛОКО
 2615 4 COFFEE / КОФЕ
-1f951 1 PIT / КОСТОЧКА
 1f984 1 MANE / ГРИВА
 1f98f 4 HORN / РОГ
-1f99e 0 CLAW / КЛЕШНЯ
-1fa91 7 SEAT / СИДЕНЬЕ
-1f9ed 1 NEEDLE / СТРЕЛКА
-1fa9c 2 RUNG / СТУПЕНЬКА
-1fab4 0 POT / ГОРШОК
-1fabc 0 TENTACLES / ЩУПАЛЬЦА
-26f3 2 FLAG / ФЛАГ
+26f3 4 FLAG / ФЛАГ
 260e 0 RECEIVER / ТРУБКА
-1fad9 1 LID / КРЫШКА
 1f388 0 STRING / НИТКА
-1f45e 1 LACES / ШНУРКИ
 1f4a3 2 FUSE / ФИТИЛЬ
-1f9e2 2 VISOR / КОЗЫРЕК
-1faa5 5 BRISTLES / ЩЕТИНА
+1fabc 0 TENTACLES / ЩУПАЛЬЦА
+1f5e1 0,1 BLADE / КЛИНОК
+1f40c 2,3 SHELL / РАКОВИНА
+1f4f7 2,3,4,6 LENS / ОБЪЕКТИВ
+1fa9c 2,3 RUNG / СТУПЕНЬКА
+1f3ed 0,1,4 CHIMNEYS / ТРУБЫ
+1f3a9 2 RIBBON / ЛЕНТА
+1f992 3 SPOTS / ПЯТНА
+1f3c6 0 HANDLES / РУЧКИ
+2708 1 WINGS / КРЫЛЬЯ
+1f407 0,1,2,3 EARS / УШИ
+1f988 2 FIN / ПЛАВНИК
+1fa91 7 - the seat only pales: the chair still looks whole
+1fab0 1 - the wings are faint already: the fly still looks whole
+1f951 1 - the pit stays: the avocado still looks whole
+1fad9 1 - the lid stays: the jar still looks whole
+1f45e 1 - the laces stay: the shoe still looks whole
+1faa5 5 - the bristles stay: the toothbrush still looks whole
+1f9e2 2 - the visor stays: the cap still looks whole
+1f3e0 3 - the roof's lines stay: the house still looks whole
+1f426 1 - the wing stays: the bird still looks whole
+1f9ed 1 - the needle stays: the compass still looks whole
+1fab4 0 - the pot stays: the plant still looks whole
+1f99e 0 - both claws stay: the lobster still looks whole
+1f993 7 - without its stripes the zebra reads as a white horse
 """
 
 

@@ -5,11 +5,31 @@ here is a judgement made by looking at the picture.
 
 A line is either "CODE EN / RU" (the emoji may be used, with those names) or
 "CODE - reason" (not used, and why). CODE is the Twemoji file name. Russian writes Е for Ё.
-An emoji named by no line is not used: its CLDR names are not one word in both languages or it
+People are named only where a face of its own makes an Eyes question (a ninja's slit, a
+superhero's mask); they are used for nothing else. An emoji named by no line is not used: its CLDR names are not one word in both languages or it
 belongs to a group the catalogue leaves out (smileys, gestures, people, symbols, flags).
 """
 
 NAMES_TEXT = """
+1f476 BABY / МАЛЫШ
+1f46e - police officer: POLICE is the police car's answer, COP is slang
+1f575 DETECTIVE / ДЕТЕКТИВ
+1f482 GUARD / ГВАРДЕЕЦ
+1f977 NINJA / НИНДЗЯ
+1f477 BUILDER / СТРОИТЕЛЬ
+1f934 PRINCE / ПРИНЦ
+1f478 PRINCESS / ПРИНЦЕССА
+1f470 BRIDE / НЕВЕСТА
+1f47c ANGEL / АНГЕЛ
+1f9b8 SUPERHERO / СУПЕРГЕРОЙ
+1f9b9 VILLAIN / ЗЛОДЕЙ
+1f9d9 WIZARD / ВОЛШЕБНИК
+1f9da FAIRY / ФЕЯ
+1f9db VAMPIRE / ВАМПИР
+1f9dd ELF / ЭЛЬФ
+1f9de GENIE / ДЖИНН
+1f9df ZOMBIE / ЗОМБИ
+1f9cc TROLL / ТРОЛЛЬ
 1f921 CLOWN / КЛОУН
 1f479 - Japanese ogre (oni): neither OGRE nor ЧУДОВИЩЕ names it
 1f47a - Japanese goblin (tengu mask): no shared name

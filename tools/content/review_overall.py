@@ -8,7 +8,8 @@ there, so CELEBRATION is not; MUSIC and SCHOOL, so INSTRUMENT and EDUCATION are 
 # tag -> (EN, RU, sky top, sky bottom, the five emoji or None to take the tag's first five)
 SCENES = {
     "weather": ("WEATHER", "ПОГОДА", (190, 224, 250), (235, 245, 255), None),
-    "sweet": ("SWEETS", "СЛАДОСТИ", (255, 226, 238), (255, 244, 224), None),
+    "sweet": ("SWEETS", "СЛАДОСТИ", (255, 226, 238), (255, 244, 224),
+              ("1f36b", "1f369", "1f36a", "1f36c", "1f36d")),
     "drink": ("DRINKS", "НАПИТКИ", (220, 240, 255), (250, 236, 214), None),
     "restaurant": ("RESTAURANT", "РЕСТОРАН", (255, 236, 214), (240, 216, 196), None),
     "vehicle": ("TRANSPORT", "ТРАНСПОРТ", (200, 230, 255), (220, 226, 232), None),
@@ -16,9 +17,11 @@ SCENES = {
     "flower": ("FLOWERS", "ЦВЕТЫ", (220, 245, 210), (160, 214, 140), None),
     "nature": ("NATURE", "ПРИРОДА", (200, 236, 255), (170, 220, 150), None),
     "money": ("MONEY", "ДЕНЬГИ", (232, 250, 232), (206, 236, 206), None),
-    "light": ("LIGHT", "СВЕТ", (40, 40, 80), (80, 70, 120), None),
+    "light": ("LIGHT", "СВЕТ", (40, 40, 80), (80, 70, 120),
+              ("1f56f", "1f4a1", "1f526", "1f3ee", "1fa94")),
     "insect": ("INSECTS", "НАСЕКОМЫЕ", (220, 245, 210), (170, 220, 150), None),
-    "tale": ("FAIRY TALE", "СКАЗКА", (230, 220, 255), (200, 190, 250), None),
+    "tale": ("FAIRY TALE", "СКАЗКА", (230, 220, 255), (200, 190, 250),
+             ("1f52e", "1f479", "1f47b", "1f409", "1f432")),
     "mail": ("MAIL", "ПОЧТА", (225, 238, 255), (245, 245, 250), None),
     "computer": ("COMPUTERS", "КОМПЬЮТЕРЫ", (225, 235, 250), (240, 244, 250), None),
     "breakfast": ("BREAKFAST", "ЗАВТРАК", (255, 246, 214), (250, 230, 200), None),
