@@ -18,13 +18,45 @@ import table
 from common import ROOT
 from pictures import IMAGES
 
-QUALITY = 72
+QUALITY = 62
+THUMB = 96  # the committed sheets are kept small; review sheets use the larger default
+
+
+REVIEW_KINDS = (  # words of a reviewer's reason -> the kind of reason it is
+    (("not picked",), "not picked among the proposed parts"),
+    (("still looks whole", "reads as a white horse"), "the object still looks whole"),
+    (("not an eye", "not eyes", "spots, not", "highlights"), "the shapes found are not eyes"),
+    (("animal fits", "animal of that colour", "any face", "any small", "OCTOPUS fits",
+      "which guard"), "the eyes tell too little"),
+    (("fits as well", "fit as well", "general word"), "another word fits the outline as well"),
+    (("plain", "shapeless", "blob", "lump", "reads as", "tells little", "nothing says",
+      "could be", "spool", "bits"), "the outline tells too little"),
+    (("share an outline",), "the halves do not share an outline"),
+    (("alcohol", "religion", "death", "smoking", "crude", "gambling", "family game",
+      "toy gun"), "not for this game"),
+    (("a smiley", "a symbol", "a sign", "a chart", "a gesture"), "a symbol, sign or smiley"),
+    (("hyphen",), "its name has a hyphen"),
+    (("characters", "too long"), "its name is too long"),
+    (("few know", "rare", "unknown", "obscure"), "too little known"),
+    (("Japanese", "Chinese", "Indian", "proper name"), "known in one culture only"),
+    (("differ", "not the same", "not HERB", "now means", "a БИНТ", "ПРЯЖА", "is any box",
+      "electric socket", "also a weight", "not what one sees", "is the "),
+     "the names differ in meaning, or one is another question's answer"),
+    (("no shared", "no short", "no one name", "two words", "no shared name"),
+     "no one short name in both languages"),
+)
 
 
 def reason_kind(reason):
-    """The reason of a drop without the names and figures that make each one its own."""
+    """The kind of a drop's reason, without the names and figures that make each its own."""
     if reason.startswith("review: "):
-        return "review: " + reason[8:].split(":")[0]
+        text = reason[8:]
+        for words, kind in REVIEW_KINDS:
+            if any(w in text for w in words):
+                return "review: " + kind
+        return "review: " + text.split(":")[0]
+    if reason.startswith("left-out group: "):
+        return reason.split("/")[0]
     kind = re.sub(r"'[^']*'", "'…'", reason)
     kind = re.sub(r"\b[a-z]+(_[a-z0-9]+)+\b", "…", kind)
     kind = re.sub(r"\d+(\.\d+)?%?", "N", kind)
@@ -74,7 +106,7 @@ def main(argv):
         with Image.open(os.path.join(IMAGES, r["id"] + ".jpg")) as img:
             tiles.append((img.copy(), f"{r['place']}. {r['en'].replace('|', ' + ')}",
                           r["ru"].replace("|", " + ")))
-    for n, img in enumerate(sheets.sheets(tiles, "Picture Quiz catalogue")):
+    for n, img in enumerate(sheets.sheets(tiles, "Picture Quiz catalogue", THUMB)):
         img.save(os.path.join(out, f"catalogue-{n + 1:02d}.jpg"), "JPEG", quality=QUALITY,
                  optimize=True)
     per_type, reasons = {}, {}
