@@ -51,8 +51,14 @@ constexpr float TopBarHeight = 0.46f;
 constexpr float HintBarY = -3.72f;
 constexpr float HintButtonSize = 0.78f;
 constexpr float HintSpacing = 1.1f;
-// The picture's frame, on the picture's own object: it scales with the picture.
-constexpr float FrameSide = 5.46f;
+// A question picture of 512 pixels, before its type's scale.
+constexpr float PictureSide = 5.12f;
+// The question type's title, in the picture's own units: just inside the frame's top edge.
+constexpr float TitleChipWidth = 3.1f;
+constexpr float TitleChipHeight = 0.42f;
+constexpr float TitleChipY = PictureSide / 2 - 0.11f - TitleChipHeight / 2;
+// A little of the picture shows through the chip.
+constexpr Color TitleChipTint{1.0f, 1.0f, 1.0f, 0.85f};
 
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
@@ -212,13 +218,22 @@ void BuildGameScene(engine::Scene& /*scene*/) {
 
     engine::GameObject& canvas = look::Canvas(root);
     look::Background(canvas);
-    // The picture controller moves and scales this object for each question type; the frame
-    // is drawn first, on the same object, so it follows.
-    GameObject& picture = look::Node("picture", canvas, {0.0f, 1.86f}, FrameSide, FrameSide);
-    auto& frame = picture.AddComponent<engine::ImageView>();
-    frame.SetSprite(engine::Sprites::Load("ui/panel"));
-    frame.SetRaycastTarget(false);
+    // The picture controller moves and scales this object for each question type and gives it
+    // the picture's size; the frame, drawn after the picture on the same object, lies over the
+    // picture's edge and follows it. Nothing lies outside the picture, so at the types' places
+    // nothing reaches under the top bar.
+    GameObject& picture = look::Node("picture", canvas, {0.0f, 1.86f}, PictureSide, PictureSide);
     auto& sprite = picture.AddComponent<engine::SpriteView>();
+    auto& frame = picture.AddComponent<engine::ImageView>();
+    frame.SetSprite(engine::Sprites::Load("ui/picture_frame"));
+    frame.SetRaycastTarget(false);
+    // What kind of question it is, on a dark chip inside the frame's top edge, where the
+    // pictures leave their backdrop.
+    engine::ImageView& chip = look::Picture("typeTitle", picture, "toast", {0.0f, TitleChipY},
+                                            TitleChipWidth, TitleChipHeight);
+    chip.SetColor(TitleChipTint);
+    LocalizedText& typeTitle = look::Text("title", chip.gameObject(), {}, {}, TitleChipWidth - 0.3f,
+                                          TitleChipHeight, 0.24f, look::OnColour, true);
 
     GameObject& answers =
         look::Node("answers", canvas, {0.0f, SlotRowBottom}, look::ScreenWidth, 1.7f);
@@ -235,7 +250,9 @@ void BuildGameScene(engine::Scene& /*scene*/) {
 
     BuildDialogContainer(canvas, CommonScene::GameSceneName);
 
-    root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
+    auto& pictureController = root.AddComponent<QuestionImageController>();
+    pictureController.SetQuestionImage(&sprite);
+    pictureController.SetTypeTitle(&typeTitle);
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,
                                                    hints.removeRedundant);
     auto& controller = root.AddComponent<ThemeGameSceneController>();

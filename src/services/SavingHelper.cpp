@@ -22,6 +22,24 @@ void Call(const SavingHelper::OperationCompletedHandler& handler, bool success) 
         handler(success);
     }
 }
+
+SavingHelper::Failure FailureOf(const CloudKeyValueStore::Answer& answer) {
+    using Cloud = ICloudBackend::Failure;
+    switch (answer.failure) {
+        case Cloud::None:
+            return SavingHelper::Failure::None;
+        case Cloud::Timeout:
+            return SavingHelper::Failure::TimedOut;
+        case Cloud::LoginRefused:
+            return SavingHelper::Failure::LoginRefused;
+        case Cloud::TooLarge:
+            return SavingHelper::Failure::TooLarge;
+        case Cloud::Unreachable:
+        case Cloud::Other:
+            break;
+    }
+    return answer.maybeWritten ? SavingHelper::Failure::MaybeSaved : SavingHelper::Failure::Failed;
+}
 }  // namespace
 
 void SavingHelper::OnEnable() {
@@ -56,10 +74,11 @@ void SavingHelper::Unsubscribe() {
     }
 }
 
-void SavingHelper::Complete(bool success) {
+void SavingHelper::Complete(Failure failure) {
+    _lastFailure = failure;
     // Cleared before the call: the handler may start the next operation.
     const OperationCompletedHandler handler = std::exchange(_completeHandler, nullptr);
-    Call(handler, success);
+    Call(handler, failure == Failure::None);
 }
 
 bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
@@ -73,6 +92,9 @@ bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
             if (success && helper) {
                 startAgain(*helper);
             } else {
+                if (helper) {
+                    helper->_lastFailure = Failure::Failed;
+                }
                 Call(completedHandler, false);
             }
         });
@@ -103,7 +125,7 @@ void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
         engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
         _inAction = false;
         Unsubscribe();
-        Complete(false);
+        Complete(Failure::Failed);
         return;
     }
     Send(snapshot);
@@ -130,7 +152,7 @@ void SavingHelper::OnGameSaved(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameSaved : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
-    Complete(success);
+    Complete(success ? Failure::None : FailureOf(NativeServices::Cloud().LastAnswer()));
 }
 
 void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
@@ -149,26 +171,29 @@ void SavingHelper::OnGameLoaded(bool success) {
     _inAction = false;
     Unsubscribe();
 
-    bool result = false;
     const auto text = NativeServices::Cloud().GetString(DataKey);
-    if (success && text && !text->empty()) {
-        if (text->size() > Progress::MaxSnapshotBytes) {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
-                               std::to_string(text->size()) + " bytes, more than a snapshot");
-        } else {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
-            // All or nothing: a text that is not a snapshot, or a store that cannot take it,
-            // leaves the device's progress as it was and fails the load.
-            try {
-                Progress::Import(*text);
-                result = true;
-            } catch (const std::exception& e) {
-                engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
-                                   e.what());
-            }
+    Failure failure = Failure::Failed;
+    if (!success) {
+        failure = FailureOf(NativeServices::Cloud().LastAnswer());
+    } else if (!text || text->empty()) {
+        failure = Failure::NoSave;
+    } else if (text->size() > Progress::MaxSnapshotBytes) {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
+                           std::to_string(text->size()) + " bytes, more than a snapshot");
+        failure = Failure::TooLarge;
+    } else {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
+        // All or nothing: a text that is not a snapshot, or a store that cannot take it,
+        // leaves the device's progress as it was and fails the load.
+        try {
+            Progress::Import(*text);
+            failure = Failure::None;
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
+                               e.what());
         }
     }
-    Complete(result);
+    Complete(failure);
 }
 
 void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {

@@ -16,6 +16,18 @@ public:
 
     static constexpr const char* DataKey = "data";
 
+    // Why the last operation that called its handler failed, as far as the game can tell, so
+    // that the caller can say what happened.
+    enum class Failure {
+        None,          // it succeeded
+        Failed,        // anything else: nothing was saved, or nothing loaded
+        TimedOut,      // the cloud did not answer in time; a save may have reached it anyway
+        MaybeSaved,    // the save was sent but its answer was lost: it may have reached the cloud
+        LoginRefused,  // the cloud refused the password
+        TooLarge,      // the cloud holds more than any snapshot; nothing was loaded
+        NoSave,        // the cloud holds no snapshot yet; nothing was loaded
+    };
+
     // Success once the store holds the snapshot, taken when the store is ready.
     void SaveGame(OperationCompletedHandler completedHandler);
     // The same with the snapshot the caller has taken already (and logged): one per save.
@@ -25,6 +37,8 @@ public:
     // holds nothing or holds a text that is not a snapshot fails the load, and nothing on the
     // device changes.
     void LoadGame(OperationCompletedHandler completedHandler);
+    // Of the last save or load that called its handler; read it in the handler.
+    Failure LastFailure() const { return _lastFailure; }
 
 protected:
     void OnEnable() override;
@@ -45,7 +59,7 @@ private:
     // The cloud store's notification answers one operation: these subscribe to it.
     void Subscribe(void (SavingHelper::*handler)(bool));
     void Unsubscribe();
-    void Complete(bool success);
+    void Complete(Failure failure);
     // The hub's sign-in service: the one beside this component, else the one in the scenes.
     ServicesHelper* Services() const;
 
@@ -54,4 +68,5 @@ private:
     bool _initialized = false;
     bool _inAction = false;
     int _listenerId = 0;  // of OnGameSaved or OnGameLoaded; 0 when neither listens
+    Failure _lastFailure = Failure::None;
 };

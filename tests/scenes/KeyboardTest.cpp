@@ -202,6 +202,7 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheTopDialogsDefaultButton) {
 TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
     Play();
     harness.Wait(1.0f);  // a video loads
+    Type("A");           // a letter Backspace would send home
     harness.Tap("openWordButton");
     harness.Tap("yesButton");
     ASSERT_TRUE(harness.IsActive("AdVideo"));
@@ -209,10 +210,10 @@ TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
          {engine::Key::Escape, engine::Key::Enter, engine::Key::Space, engine::Key::Backspace}) {
         Key(key);
     }
-    Type("APPLE");
+    Type("PPLE");
     EXPECT_TRUE(harness.IsActive("AdVideo"));
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "GameScreenTheme");
-    EXPECT_EQ(Shown(), ".....");
+    EXPECT_EQ(Shown(), "A....");
     harness.Wait(HouseAds::RunSettings().countdownSeconds);
     harness.Tap("adCloseButton");
     harness.Wait(0.5f);
@@ -230,6 +231,28 @@ TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
     Key(engine::Key::Escape);
     EXPECT_FALSE(harness.IsActive(OverlayShareSheet::OverlayName));
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "GameScreenTheme");
+}
+
+// A video over a dialog: Enter and Space, which press the dialog's default button, stay with
+// the video.
+TEST_F(KeyboardTest, AVideoOverADialogKeepsItsDefaultButtonFromTheKeys) {
+    Play();
+    harness.Wait(1.0f);  // a video loads
+    FillWrong();
+    harness.Wait(0.2f);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    const std::string judged = Shown();
+    harness.Tap("skipButton");
+    harness.Tap("yesButton");
+    ASSERT_TRUE(harness.IsActive("AdVideo"));
+    for (const engine::Key key : {engine::Key::Enter, engine::Key::Space, engine::Key::Backspace}) {
+        Key(key);
+    }
+    harness.Frames(2);
+    EXPECT_TRUE(harness.IsActive("AdVideo"));
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"})
+        << "Try again was pressed behind the video";
+    EXPECT_EQ(Shown(), judged);
 }
 
 }  // namespace
