@@ -47,7 +47,9 @@ bool CommonScene::OnKey(const engine::KeyEvent& key) {
         return false;
     }
     // A video covers the screen and takes the key, as a phone's does: going back (or
-    // quitting) behind it would lose the reward the player is watching for.
+    // quitting) behind it would lose the reward the player is watching for. The house ads'
+    // video takes its keys itself (ModalKeys); a provider's video in a window of its own,
+    // outside the scene, leaves them to this.
     if (const ::AdsHelper* ads = StaticContainer::AdsHelper(); ads && ads->VideoShowing()) {
         return true;
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Messenger.h"
-#include "data/PrefHashedValContainer.h"
 #include "engine/GameObject.h"
 #include "localization/LocalizedText.h"
 #include "model/Constants.h"
+#include "model/Progress.h"
 #include "model/QuestionsContainer.h"
 
 void MenuProgress::SetViews(engine::GameObject* fill, LocalizedText* text, float fullWidth) {
@@ -34,8 +34,7 @@ void MenuProgress::Refresh() {
     const auto total = static_cast<int>(QuestionsContainer::GetQuestions()->size());
     const float progress = std::clamp(QuestionsContainer::GetProgress(), 0.0f, 1.0f);
     // The same read the bar's share comes from; past the end (a catalogue that shrank) is done.
-    const int solved =
-        std::clamp(PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value(), 0, total);
+    const int solved = std::clamp(Progress::QuestionIndex(), 0, total);
     if (engine::GameObject* fill = _fill.Get()) {
         fill->SetSize(_fullWidth * progress, fill->Height());
         fill->SetActive(progress > 0.0f);

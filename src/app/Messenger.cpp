@@ -4,9 +4,16 @@
 #include <stdexcept>
 
 #include "engine/Context.h"
+#include "model/Constants.h"
+#include "model/Progress.h"
 
 namespace {
 struct Table {
+    // The progress's owner lies below this layer: it tells of every change, and this table,
+    // once anyone listens in the run, carries it as "DataUpdated".
+    Table() {
+        Progress::AddChangedListener([] { Messenger::Broadcast(Constants::BroadcastDataUpdated); });
+    }
     std::map<std::string, std::vector<OnBroadcast>> events;
 };
 }  // namespace

@@ -3,12 +3,15 @@
 #include <utility>
 
 bool ThreadHelper::Queue::Push(Item item) {
-    const std::lock_guard guard(lock);
-    if (closed) {
-        return false;
+    {
+        const std::lock_guard guard(lock);
+        if (closed) {
+            return false;
+        }
+        _executionQueue.push_back(std::move(item));
+        count.store(_executionQueue.size());
     }
-    _executionQueue.push_back(std::move(item));
-    count.store(_executionQueue.size());
+    wakeUp();
     return true;
 }
 
@@ -20,7 +23,9 @@ bool ThreadHelper::Sender::Enqueue(Action action) const {
     return queue_->Push(Item{std::move(action), std::nullopt});
 }
 
-ThreadHelper::ThreadHelper() : queue_(std::make_shared<Queue>()) {}
+ThreadHelper::ThreadHelper() : queue_(std::make_shared<Queue>()) {
+    queue_->wakeUp = engine::WakeUp::Current();
+}
 
 ThreadHelper::~ThreadHelper() {
     // What is still queued dies with the helper; senders find the queue closed from now on.

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/WakeUp.h"
 
 // Runs on the main thread, once per frame, what any thread has queued.
 //
@@ -56,6 +57,7 @@ protected:
     // Drains the queue under the lock. An action that fails ends this frame's drain; the
     // actions behind it run at the next frame.
     void Update(float deltaSeconds) override;
+    double SecondsUntilWork() const override { return QueuedCount() > 0 ? 0.0 : NoWork; }
 
 private:
     // One queued piece of work: a routine to start, or an action to wrap in one.
@@ -70,7 +72,8 @@ private:
         std::deque<Item> _executionQueue;
         // Read without the lock so that an idle frame costs no locking.
         std::atomic<std::size_t> count{0};
-        bool closed = false;  // the helper is gone
+        bool closed = false;    // the helper is gone
+        engine::WakeUp wakeUp;  // a host waiting for input runs the queue now
 
         bool Push(Item item);
     };

@@ -5,21 +5,9 @@
 #include <utility>
 
 #include "data/HashSalt.h"
-#include "data/Md5Hex.h"
 
 HashedInt::HashedInt(std::int32_t value, std::string hash, std::string defVal)
-    : _value(value), _hash(std::move(hash)), _defVal(std::move(defVal)) {}
-
-std::int32_t HashedInt::Value() {
-    Check();
-    return _value;
-}
-
-void HashedInt::SetValue(std::int32_t value) {
-    _value = value;
-    _hash = CalcHash(value);
-    _rejected = false;
-}
+    : HashedValue(value, std::move(hash), std::move(defVal)) {}
 
 std::int32_t HashedInt::GetDefaultVal() const {
     std::int32_t parsed = 0;
@@ -35,27 +23,8 @@ bool HashedInt::IsDefault() const {
     return std::to_string(_value) == _defVal;
 }
 
-bool HashedInt::IsValid() const {
-    return !_rejected && (IsDefault() || CalcHash(_value) == _hash);
-}
-
 std::string HashedInt::CalcHash(std::int32_t value) const {
     std::string text(HashSalt);
     text += std::to_string(value);
     return CalcHash(std::string_view(text));
-}
-
-std::string HashedInt::CalcHash(std::string_view stringForHash) {
-    return Md5Hex(stringForHash);
-}
-
-void HashedInt::Check() {
-    if (IsValid()) {
-        return;
-    }
-    OnCheckFailed();
-    _value = GetDefaultVal();
-    _hash.clear();
-    _rejected = false;
-    throw std::runtime_error("Hash value corrupted.");
 }

@@ -1,36 +1,25 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <utility>
 
-// A text kept with the plain MD5 of itself (no salt), checked on every read.
-class HashedString {
+#include "data/HashedValue.h"
+
+// A text kept with the plain MD5 of itself (no salt). A read that fails its check throws
+// std::runtime_error("Hash value corrupted : '<old value> - <old hash>'.") and resets the text
+// to the default.
+class HashedString : public HashedValue<std::string> {
 public:
-    HashedString(std::string value, std::string hash, std::string defVal);
-    virtual ~HashedString() = default;
+    HashedString(std::string value, std::string hash, std::string defVal)
+        : HashedValue(std::move(value), std::move(hash), std::move(defVal)) {}
 
-    // Checks first: a text that fails is reset to the default with an empty hash, and the read
-    // throws std::runtime_error("Hash value corrupted : '<old value> - <old hash>'.").
-    virtual std::string Value();
-    // Stores the text with its fresh hash, whatever the pair was before.
-    virtual void SetValue(std::string value);
-
-    const std::string& Hash() const { return _hash; }
-    bool IsDefault() const;
-    // True when the next read accepts the pair: the text is the default or its hash matches.
-    bool IsValid() const;
-    // Fails the pair whatever it holds, for a stored value that was not even a text: the next
-    // read resets and throws as for a bad hash.
-    void Reject() { _rejected = true; }
+    bool IsDefault() const override { return _value == _defVal; }
 
 protected:
-    static std::string CalcHash(std::string_view stringForHash);
-    void Check();
-    // Called when a check fails, before the text is reset.
-    virtual void OnCheckFailed() {}
-
-    std::string _value;
-    std::string _hash;
-    std::string _defVal;
-    bool _rejected = false;  // see Reject(); a write or a stored pair taken clears it
+    std::string HashOf(const std::string& value) const final { return CalcHash(value); }
+    // The default: empty for every text the registry makes, so later reads pass.
+    std::string DefaultValue() const final { return _defVal; }
+    std::string CheckFailedMessage() const final {
+        return "Hash value corrupted : '" + _value + " - " + _hash + "'.";
+    }
 };

@@ -20,6 +20,38 @@ std::string FromStore() {
     return "preference store '" + engine::Prefs::Store().Location() + "'";
 }
 
+// How each kind of protected value sits in the store: its value's kind, the default text the
+// registry gives it, and its value read and written under N_v.
+template <class Value>
+struct StoredKind;
+
+template <>
+struct StoredKind<PrefHashedInt> {
+    static constexpr auto Kind = engine::PreferenceStore::Kind::Int;
+    static constexpr const char* KindName = "32-bit integer";
+    static constexpr const char* Default = "0";
+    static std::int32_t Read(const engine::PreferenceStore& store, const std::string& key) {
+        return store.GetInt(key, 0);
+    }
+    static void Write(engine::PreferenceStore& store, const std::string& key, std::int32_t value) {
+        store.SetInt(key, value);
+    }
+};
+
+template <>
+struct StoredKind<PrefHashedString> {
+    static constexpr auto Kind = engine::PreferenceStore::Kind::Text;
+    static constexpr const char* KindName = "text";
+    static constexpr const char* Default = "";
+    static std::string Read(const engine::PreferenceStore& store, const std::string& key) {
+        return store.GetString(key, "");
+    }
+    static void Write(engine::PreferenceStore& store, const std::string& key,
+                      const std::string& value) {
+        store.SetString(key, value);
+    }
+};
+
 // The error of a failed check names neither the value nor where it came from: this line does.
 template <class Value>
 auto LogFailedCheck(std::string origin) {
@@ -31,20 +63,82 @@ auto LogFailedCheck(std::string origin) {
     };
 }
 
-// A value of the wrong kind cannot have been written by the game: it is tampering, as a bad
-// hash is, and is rejected on its first read rather than read silently as the default.
-bool IsMalformed(const engine::PreferenceStore& store, const std::string& key,
-                 engine::PreferenceStore::Kind expected, const char* operation) {
-    const auto kind = store.KindOf(key);
-    if (kind == engine::PreferenceStore::Kind::Absent || kind == expected) {
-        return false;
+template <class Value>
+std::shared_ptr<Value> MakeValue(typename Value::ValueType value, std::string hash,
+                                 std::string prefName,
+                                 typename Value::ValueChangedHandler onChanged) {
+    return std::make_shared<Value>(std::move(value), std::move(hash), StoredKind<Value>::Default,
+                                   std::move(prefName), std::move(onChanged),
+                                   LogFailedCheck<Value>(FromStore()));
+}
+
+// The pair is not checked here: a bad one fails on its first read. A value of the wrong kind
+// cannot have been written by the game: it is tampering, as a bad hash is, and is rejected on
+// its first read rather than read silently as the default.
+template <class Value>
+std::shared_ptr<Value> LoadFromStore(const std::string& prefName, const char* operation,
+                                     typename Value::ValueChangedHandler onChanged) {
+    using Kind = StoredKind<Value>;
+    const auto& store = engine::Prefs::Store();
+    const std::string valueKey = prefName + PrefHashedValContainer::ValueSuffix;
+    auto loaded =
+        MakeValue<Value>(Kind::Read(store, valueKey),
+                         store.GetString(prefName + PrefHashedValContainer::HashSuffix, ""),
+                         prefName, std::move(onChanged));
+    const auto kind = store.KindOf(valueKey);
+    if (kind != engine::PreferenceStore::Kind::Absent && kind != Kind::Kind) {
+        engine::Debug::Log(std::string("[PrefHashedValContainer] ") + operation + " : '" +
+                           valueKey + "' in " + FromStore() + " holds no " + Kind::KindName +
+                           ": treated as tampered");
+        loaded->Reject();
     }
-    engine::Debug::Log(
-        std::string("[PrefHashedValContainer] ") + operation + " : '" + key + "' in " +
-        FromStore() + " holds no " +
-        (expected == engine::PreferenceStore::Kind::Int ? "32-bit integer" : "text") +
-        ": treated as tampered");
-    return true;
+    return loaded;
+}
+
+// A value and its hash go to the store in one batch: a store holding the new value beside the
+// old hash would reject the value on the next start and reset it to 0.
+template <class Value>
+void SaveToStore(Value& value) {
+    auto& store = engine::Prefs::Store();
+    engine::PreferenceStore::Batch batch(store);
+    StoredKind<Value>::Write(store, value.PrefName() + PrefHashedValContainer::ValueSuffix,
+                             value.Value());
+    store.Save();
+    store.SetString(value.PrefName() + PrefHashedValContainer::HashSuffix, value.Hash());
+    store.Save();
+    batch.Commit();
+}
+
+// A snapshot's pairs, value and hash as they stand, into the store.
+template <class Value, class Element>
+void WritePairs(engine::PreferenceStore& store, const std::vector<Element>& elements) {
+    for (const auto& element : elements) {
+        StoredKind<Value>::Write(store, element.prefName + PrefHashedValContainer::ValueSuffix,
+                                 element.value);
+        store.SetString(element.prefName + PrefHashedValContainer::HashSuffix, element.hash);
+    }
+}
+
+// A snapshot's pairs into the registry: an object already held takes its pair in place.
+template <class Value, class Element>
+void TakePairs(std::map<std::string, std::shared_ptr<Value>>& held,
+               const std::vector<Element>& elements,
+               typename Value::ValueChangedHandler onChanged) {
+    for (const auto& element : elements) {
+        if (const auto it = held.find(element.prefName); it != held.end()) {
+            it->second->TakeStoredPair(element.value, element.hash);
+        } else {
+            held.emplace(element.prefName, MakeValue<Value>(element.value, element.hash,
+                                                            element.prefName, onChanged));
+        }
+    }
+}
+
+template <class Value>
+std::shared_ptr<Value> Find(std::map<std::string, std::shared_ptr<Value>>& held,
+                            const std::string& prefName) {
+    const auto it = held.find(prefName);
+    return it != held.end() ? it->second : nullptr;
 }
 }  // namespace
 
@@ -58,68 +152,30 @@ PrefHashedValContainer::PrefHashedStrings() {
 }
 
 std::shared_ptr<PrefHashedInt> PrefHashedValContainer::GetInt(const std::string& prefName) {
-    auto& ints = PrefHashedInts();
-    if (const auto it = ints.find(prefName); it != ints.end()) {
-        return it->second;
-    }
-    return LoadInt(prefName);
+    auto held = Find(PrefHashedInts(), prefName);
+    return held ? held : LoadInt(prefName);
 }
 
 std::shared_ptr<PrefHashedString> PrefHashedValContainer::GetString(const std::string& prefName) {
-    auto& strings = PrefHashedStrings();
-    if (const auto it = strings.find(prefName); it != strings.end()) {
-        return it->second;
-    }
-    return LoadString(prefName);
+    auto held = Find(PrefHashedStrings(), prefName);
+    return held ? held : LoadString(prefName);
 }
 
 std::shared_ptr<PrefHashedInt> PrefHashedValContainer::LoadInt(const std::string& prefName) {
-    const auto& store = engine::Prefs::Store();
-    const std::string valueKey = prefName + ValueSuffix;
-    // The pair is not checked here: a bad one fails on its first read.
-    auto loaded = std::make_shared<PrefHashedInt>(
-        store.GetInt(valueKey, 0), store.GetString(prefName + HashSuffix, ""), "0", prefName,
-        &SaveInt, LogFailedCheck<PrefHashedInt>(FromStore()));
-    if (IsMalformed(store, valueKey, engine::PreferenceStore::Kind::Int, "LoadInt")) {
-        loaded->Reject();
-    }
-    PrefHashedInts()[prefName] = loaded;
-    return loaded;
+    return PrefHashedInts()[prefName] = LoadFromStore<PrefHashedInt>(prefName, "LoadInt", &SaveInt);
 }
 
 std::shared_ptr<PrefHashedString> PrefHashedValContainer::LoadString(const std::string& prefName) {
-    const auto& store = engine::Prefs::Store();
-    const std::string valueKey = prefName + ValueSuffix;
-    auto loaded = std::make_shared<PrefHashedString>(
-        store.GetString(valueKey, ""), store.GetString(prefName + HashSuffix, ""), "", prefName,
-        &SaveString, LogFailedCheck<PrefHashedString>(FromStore()));
-    if (IsMalformed(store, valueKey, engine::PreferenceStore::Kind::Text, "LoadString")) {
-        loaded->Reject();
-    }
-    PrefHashedStrings()[prefName] = loaded;
-    return loaded;
+    return PrefHashedStrings()[prefName] =
+               LoadFromStore<PrefHashedString>(prefName, "LoadString", &SaveString);
 }
 
-// A value and its hash go to the store in one batch: a store holding the new value beside the
-// old hash would reject the value on the next start and reset it to 0.
 void PrefHashedValContainer::SaveInt(PrefHashedInt& prefHashedInt) {
-    auto& store = engine::Prefs::Store();
-    engine::PreferenceStore::Batch batch(store);
-    store.SetInt(prefHashedInt.PrefName() + ValueSuffix, prefHashedInt.Value());
-    store.Save();
-    store.SetString(prefHashedInt.PrefName() + HashSuffix, prefHashedInt.Hash());
-    store.Save();
-    batch.Commit();
+    SaveToStore(prefHashedInt);
 }
 
 void PrefHashedValContainer::SaveString(PrefHashedString& prefHashedString) {
-    auto& store = engine::Prefs::Store();
-    engine::PreferenceStore::Batch batch(store);
-    store.SetString(prefHashedString.PrefName() + ValueSuffix, prefHashedString.Value());
-    store.Save();
-    store.SetString(prefHashedString.PrefName() + HashSuffix, prefHashedString.Hash());
-    store.Save();
-    batch.Commit();
+    SaveToStore(prefHashedString);
 }
 
 // One transaction: a reset cut short (a kill, a full disk) must not leave the progress back at
@@ -165,38 +221,12 @@ void PrefHashedValContainer::FromJsonString(std::string_view jsonString) {
     // although the load said it succeeded.
     auto& store = engine::Prefs::Store();
     engine::PreferenceStore::Batch batch(store);
-    for (const auto& element : snapshot.hashedInts) {
-        store.SetInt(element.prefName + ValueSuffix, element.value);
-        store.SetString(element.prefName + HashSuffix, element.hash);
-    }
-    for (const auto& element : snapshot.hashedStrings) {
-        store.SetString(element.prefName + ValueSuffix, element.value);
-        store.SetString(element.prefName + HashSuffix, element.hash);
-    }
+    WritePairs<PrefHashedInt>(store, snapshot.hashedInts);
+    WritePairs<PrefHashedString>(store, snapshot.hashedStrings);
     store.Save();
     batch.Commit();
 
     // Nothing below throws but allocation.
-    auto& ints = PrefHashedInts();
-    for (const auto& element : snapshot.hashedInts) {
-        if (const auto it = ints.find(element.prefName); it != ints.end()) {
-            it->second->TakeStoredPair(element.value, element.hash);
-        } else {
-            ints.emplace(element.prefName,
-                         std::make_shared<PrefHashedInt>(
-                             element.value, element.hash, "0", element.prefName, &SaveInt,
-                             LogFailedCheck<PrefHashedInt>(FromStore())));
-        }
-    }
-    auto& strings = PrefHashedStrings();
-    for (const auto& element : snapshot.hashedStrings) {
-        if (const auto it = strings.find(element.prefName); it != strings.end()) {
-            it->second->TakeStoredPair(element.value, element.hash);
-        } else {
-            strings.emplace(element.prefName,
-                            std::make_shared<PrefHashedString>(
-                                element.value, element.hash, "", element.prefName, &SaveString,
-                                LogFailedCheck<PrefHashedString>(FromStore())));
-        }
-    }
+    TakePairs(PrefHashedInts(), snapshot.hashedInts, &SaveInt);
+    TakePairs(PrefHashedStrings(), snapshot.hashedStrings, &SaveString);
 }

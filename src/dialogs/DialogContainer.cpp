@@ -39,29 +39,25 @@ engine::GameObject* FindCanvas() {
 
 // ---------------------------------------------------------------- templates
 
-void DialogContainer::SetSettingsDialogTemplate(engine::GameObject& templateObject) {
-    _settingsDialog = &templateObject;
+namespace {
+// The kinds the container's own operations open.
+constexpr const char* SettingsKind = "SettingsDialog";
+constexpr const char* RateKind = "RateDialog";
+constexpr const char* TwoButtonsKind = "TwoButtonsDialog";
+constexpr const char* OneButtonKind = "OneButtonDialog";
+constexpr const char* ToastKind = "Toast";
+constexpr const char* WrongAnswerKind = "WrongResultDialog";
+constexpr const char* NormAnswerKind = "NormResultDialog";
+constexpr const char* RightAnswerKind = "RightResultDialog";
+}  // namespace
+
+void DialogContainer::SetTemplate(engine::GameObject& templateObject) {
+    _templates[templateObject.Name()] = &templateObject;
 }
-void DialogContainer::SetRateDialogTemplate(engine::GameObject& templateObject) {
-    _rateDialog = &templateObject;
-}
-void DialogContainer::SetTwoButtonsDialogTemplate(engine::GameObject& templateObject) {
-    _twoButtonsDialog = &templateObject;
-}
-void DialogContainer::SetOneButtonDialogTemplate(engine::GameObject& templateObject) {
-    _oneButtonDialog = &templateObject;
-}
-void DialogContainer::SetToastTemplate(engine::GameObject& templateObject) {
-    _toast = &templateObject;
-}
-void DialogContainer::SetWrongAnswerDialogTemplate(engine::GameObject& templateObject) {
-    _wrongAnswerDialog = &templateObject;
-}
-void DialogContainer::SetNormAnswerDialogTemplate(engine::GameObject& templateObject) {
-    _normAnswerDialog = &templateObject;
-}
-void DialogContainer::SetRightAnswerDialogTemplate(engine::GameObject& templateObject) {
-    _rightAnswerDialog = &templateObject;
+
+bool DialogContainer::HasTemplate(const std::string& kind) const {
+    const auto it = _templates.find(kind);
+    return it != _templates.end() && it->second;
 }
 
 // ---------------------------------------------------------------- life
@@ -195,11 +191,11 @@ std::vector<std::string> DialogContainer::ActiveDialogNames() {
 
 // ---------------------------------------------------------------- opening
 
-engine::GameObject& DialogContainer::Copy(const engine::Handle<engine::GameObject>& templateObject,
-                                          const char* what) {
-    const engine::GameObject* source = templateObject.Get();
+engine::GameObject& DialogContainer::Copy(const std::string& kind) {
+    const auto it = _templates.find(kind);
+    const engine::GameObject* source = it == _templates.end() ? nullptr : it->second.Get();
     if (!source) {
-        throw Missing(std::string("the scene sets no ") + what + " template");
+        throw Missing("the scene sets no " + kind + " template");
     }
     // At the top level until Show attaches it to the canvas; a copy of an inactive template
     // stays inactive, so nothing of it runs before it is configured.
@@ -208,18 +204,16 @@ engine::GameObject& DialogContainer::Copy(const engine::Handle<engine::GameObjec
     return copy;
 }
 
-template <class T, class Configure>
-void DialogContainer::Open(const engine::Handle<engine::GameObject>& templateObject,
-                           const char* what, Configure configure) {
-    engine::GameObject& copy = Copy(templateObject, what);
+void DialogContainer::OpenCopy(const std::string& kind,
+                               const std::function<void(engine::GameObject& copy)>& configure) {
+    engine::GameObject& copy = Copy(kind);
     const engine::Handle<engine::GameObject> made(&copy);
     Dialog* dialog = copy.GetComponent<Dialog>();
     try {
-        T* target = copy.GetComponent<T>();
-        if (!dialog || !target) {
-            throw Missing(std::string("the ") + what + " template is not a " + what);
+        if (!dialog) {
+            throw Missing("the " + kind + " template is not a dialog");
         }
-        configure(*target);
+        configure(copy);
         ShowDialog(*dialog);
     } catch (...) {
         if (made && !(dialog && dialog->Visible())) {
@@ -247,7 +241,7 @@ void DialogContainer::ShowDialog(Dialog& dialog) {
 
 void DialogContainer::OpenOneButtonDialog(const std::string& titleKey,
                                           const std::string& messageKey, Handler handler) {
-    Open<OneButtonDialog>(_oneButtonDialog, "one-button dialog", [&](OneButtonDialog& dialog) {
+    Open<OneButtonDialog>(OneButtonKind, [&](OneButtonDialog& dialog) {
         dialog.SetTitle(titleKey).SetMessage(messageKey).SetPositiveHandler(std::move(handler));
     });
 }
@@ -255,7 +249,7 @@ void DialogContainer::OpenOneButtonDialog(const std::string& titleKey,
 void DialogContainer::OpenTwoButtonsDialog(const std::string& titleKey,
                                            const std::string& messageKey, Handler positiveHandler,
                                            Handler negativeHandler) {
-    Open<TwoButtonsDialog>(_twoButtonsDialog, "two-button dialog", [&](TwoButtonsDialog& dialog) {
+    Open<TwoButtonsDialog>(TwoButtonsKind, [&](TwoButtonsDialog& dialog) {
         dialog.SetTitle(titleKey)
             .SetMessage(messageKey)
             .SetPositiveHandler(std::move(positiveHandler))
@@ -266,7 +260,7 @@ void DialogContainer::OpenTwoButtonsDialog(const std::string& titleKey,
 void DialogContainer::OpenTwoButtonsDialog(const std::string& titleKey, FormatArgs titleArgs,
                                            const std::string& messageKey, FormatArgs messageArgs,
                                            Handler positiveHandler, Handler negativeHandler) {
-    Open<TwoButtonsDialog>(_twoButtonsDialog, "two-button dialog", [&](TwoButtonsDialog& dialog) {
+    Open<TwoButtonsDialog>(TwoButtonsKind, [&](TwoButtonsDialog& dialog) {
         dialog.SetTitle(titleKey, std::move(titleArgs))
             .SetMessage(messageKey, std::move(messageArgs))
             .SetPositiveHandler(std::move(positiveHandler))
@@ -275,11 +269,11 @@ void DialogContainer::OpenTwoButtonsDialog(const std::string& titleKey, FormatAr
 }
 
 void DialogContainer::OpenSettings() {
-    Open<SettingsDialog>(_settingsDialog, "settings dialog", [](SettingsDialog&) {});
+    Open<SettingsDialog>(SettingsKind, [](SettingsDialog&) {});
 }
 
 void DialogContainer::OpenRateDialog() {
-    Open<Dialog>(_rateDialog, "rate dialog", [](Dialog&) {});
+    Open<Dialog>(RateKind, [](Dialog&) {});
     PrefsHelper::SetInt(Constants::PrefRated, 1);
 }
 
@@ -293,11 +287,10 @@ void DialogContainer::OpenRateDialogForced() {
     OpenRateDialog();
 }
 
-void DialogContainer::OpenResultDialog(const engine::Handle<engine::GameObject>& templateObject,
-                                       const char* what, std::shared_ptr<IGame> game, int prevMoney,
-                                       int updatedMoney,
+void DialogContainer::OpenResultDialog(const std::string& kind, std::shared_ptr<IGame> game,
+                                       int prevMoney, int updatedMoney,
                                        const IResultDialog::AnswerLetters& answerLetters) {
-    Open<IResultDialog>(templateObject, what, [&](IResultDialog& dialog) {
+    Open<IResultDialog>(kind, [&](IResultDialog& dialog) {
         dialog.Setup(std::move(game), prevMoney, updatedMoney, answerLetters);
     });
 }
@@ -305,22 +298,19 @@ void DialogContainer::OpenResultDialog(const engine::Handle<engine::GameObject>&
 void DialogContainer::OpenWrongAnswerDialog(std::shared_ptr<IGame> game, int prevMoney,
                                             int updatedMoney,
                                             const IResultDialog::AnswerLetters& answerLetters) {
-    OpenResultDialog(_wrongAnswerDialog, "wrong-answer dialog", std::move(game), prevMoney,
-                     updatedMoney, answerLetters);
+    OpenResultDialog(WrongAnswerKind, std::move(game), prevMoney, updatedMoney, answerLetters);
 }
 
 void DialogContainer::OpenNormAnswerDialog(std::shared_ptr<IGame> game, int prevMoney,
                                            int updatedMoney,
                                            const IResultDialog::AnswerLetters& answerLetters) {
-    OpenResultDialog(_normAnswerDialog, "near-answer dialog", std::move(game), prevMoney,
-                     updatedMoney, answerLetters);
+    OpenResultDialog(NormAnswerKind, std::move(game), prevMoney, updatedMoney, answerLetters);
 }
 
 void DialogContainer::OpenRightAnswerDialog(std::shared_ptr<IGame> game, int prevMoney,
                                             int updatedMoney,
                                             const IResultDialog::AnswerLetters& answerLetters) {
-    OpenResultDialog(_rightAnswerDialog, "right-answer dialog", std::move(game), prevMoney,
-                     updatedMoney, answerLetters);
+    OpenResultDialog(RightAnswerKind, std::move(game), prevMoney, updatedMoney, answerLetters);
 }
 
 // ---------------------------------------------------------------- toasts
@@ -340,7 +330,7 @@ void DialogContainer::PresentToast(const std::string& textKey, std::optional<For
         }
     }
     _currentToast.Reset();
-    engine::GameObject& copy = Copy(_toast, "toast");
+    engine::GameObject& copy = Copy(ToastKind);
     try {
         auto* toast = copy.GetComponent<Toast>();
         if (!toast) {

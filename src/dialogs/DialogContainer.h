@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,12 @@ public:
     using ActiveDialogsCountChangeHandler = std::function<void(int count)>;
     using FormatArgs = LocalizedText::FormatArgs;
 
-    // --- the templates, set in the scene. Opening a dialog whose template is not set fails
-    // with std::logic_error and changes nothing.
-    void SetSettingsDialogTemplate(engine::GameObject& templateObject);
-    void SetRateDialogTemplate(engine::GameObject& templateObject);
-    void SetTwoButtonsDialogTemplate(engine::GameObject& templateObject);
-    void SetOneButtonDialogTemplate(engine::GameObject& templateObject);
-    void SetToastTemplate(engine::GameObject& templateObject);
-    void SetWrongAnswerDialogTemplate(engine::GameObject& templateObject);
-    void SetNormAnswerDialogTemplate(engine::GameObject& templateObject);
-    void SetRightAnswerDialogTemplate(engine::GameObject& templateObject);
+    // --- the templates, set in the scene: one for each kind of dialog it opens, named by the
+    // kind (the template object's name, which is its class's: "OneButtonDialog", "Toast",
+    // "WrongResultDialog"). Setting a kind again replaces its template. Opening a kind whose
+    // template is not set fails with std::logic_error and changes nothing.
+    void SetTemplate(engine::GameObject& templateObject);
+    bool HasTemplate(const std::string& kind) const;
 
     // --- the stack
     bool HasActiveDialog() override;
@@ -67,6 +64,21 @@ public:
     void OpenRightAnswerDialog(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
                                const IResultDialog::AnswerLetters& answerLetters);
 
+    // --- any kind: a fresh copy of the kind's template, its T component set up by
+    // `configure`, then shown (each Open… above is this with its kind's setup). A kind of
+    // dialog of its own opens this way and needs nothing here. A failure takes the copy away.
+    template <class T>
+    void Open(const std::string& kind, const std::function<void(T&)>& configure) {
+        OpenCopy(kind, [&](engine::GameObject& copy) {
+            T* target = copy.GetComponent<T>();
+            if (!target) {
+                throw std::logic_error("[DialogContainer] the " + kind +
+                                       " template lacks the component it is opened as");
+            }
+            configure(*target);
+        });
+    }
+
     // --- toasts: one at a time; a new one replaces the old at once
     void ShowToast(const std::string& textKey) override;
     void ShowToast(const std::string& textKey, FormatArgs objects);
@@ -89,15 +101,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A fresh, still hidden copy of a template.
-    engine::GameObject& Copy(const engine::Handle<engine::GameObject>& templateObject,
-                             const char* what);
-    // Configures a fresh copy and shows it; a failure takes the copy away again.
-    template <class T, class Configure>
-    void Open(const engine::Handle<engine::GameObject>& templateObject, const char* what,
-              Configure configure);
-    void OpenResultDialog(const engine::Handle<engine::GameObject>& templateObject,
-                          const char* what, std::shared_ptr<IGame> game, int prevMoney,
+    // A fresh, still hidden copy of a kind's template.
+    engine::GameObject& Copy(const std::string& kind);
+    // Copies the kind's template, lets `configure` set the copy up and shows it; a failure
+    // takes the copy away again.
+    void OpenCopy(const std::string& kind,
+                  const std::function<void(engine::GameObject& copy)>& configure);
+    void OpenResultDialog(const std::string& kind, std::shared_ptr<IGame> game, int prevMoney,
                           int updatedMoney, const IResultDialog::AnswerLetters& answerLetters);
     void OpenRateDialog();
     void ShowDialog(Dialog& dialog);
@@ -108,15 +118,7 @@ private:
     void DropDeadDialogs();
     void NotifyCountChange();
 
-    engine::Handle<engine::GameObject> _settingsDialog;
-    engine::Handle<engine::GameObject> _rateDialog;
-    engine::Handle<engine::GameObject> _twoButtonsDialog;
-    engine::Handle<engine::GameObject> _oneButtonDialog;
-    engine::Handle<engine::GameObject> _toast;
-    engine::Handle<engine::GameObject> _wrongAnswerDialog;
-    engine::Handle<engine::GameObject> _normAnswerDialog;
-    engine::Handle<engine::GameObject> _rightAnswerDialog;
-
+    std::map<std::string, engine::Handle<engine::GameObject>, std::less<>> _templates;
     std::vector<engine::Handle<engine::GameObject>> _activeDialogs;
     engine::Handle<engine::GameObject> _containerTransform;
     std::map<int, ActiveDialogsCountChangeHandler> _countChangeHandler;

@@ -2,20 +2,19 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CommonScene.h"
-#include "app/Messenger.h"
 #include "app/MusicPlayer.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
-#include "data/PrefHashedValContainer.h"
 #include "dialogs/DialogContainer.h"
 #include "dialogs/ToggleImageTextButton.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "localization/LocaleHelper.h"
-#include "model/Constants.h"
+#include "model/Progress.h"
 #include "services/SavingHelper.h"
 
 namespace {
@@ -35,6 +34,35 @@ DialogContainer& Container() {
 
 void ShowToast(const std::string& textKey) {
     Container().ShowToast(textKey);
+}
+
+// A save that may have been applied is never said to have failed for certain.
+const char* SaveFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_save_timeout";
+        case SavingHelper::Failure::MaybeSaved:
+            return "Toast_save_uncertain";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_save_refused";
+        default:
+            return "Toast_save_error";
+    }
+}
+
+const char* LoadFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_load_timeout";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_load_refused";
+        case SavingHelper::Failure::TooLarge:
+            return "Toast_load_too_large";
+        case SavingHelper::Failure::NoSave:
+            return "Toast_load_no_save";
+        default:
+            return "Toast_load_error";
+    }
 }
 }  // namespace
 
@@ -114,10 +142,36 @@ bool SettingsDialog::CanShowResult() const {
     return Visible() && gameObject().GetComponentInParent<CommonScene>() != nullptr;
 }
 
+::SavingHelper* SettingsDialog::CloudSave(const char* operation, const char* errorToast) {
+    ::SavingHelper* saving = StaticContainer::SavingHelper();
+    if (!saving) {
+        engine::Debug::Log(std::string(LogPrefix) + operation + ": no cloud-save service");
+        ShowToast(errorToast);
+    }
+    return saving;
+}
+
+::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(::SavingHelper& saving,
+                                                                        const char* successToast,
+                                                                        FailureToast failureToast) {
+    return [self = engine::Handle<SettingsDialog>(this),
+            helper = engine::Handle<::SavingHelper>(&saving), successToast,
+            failureToast](bool success) {
+        const SettingsDialog* dialog = self.Get();
+        if (!dialog || !dialog->CanShowResult()) {
+            return;
+        }
+        const ::SavingHelper* answered = helper.Get();
+        ShowToast(success ? successToast
+                          : failureToast(answered ? answered->LastFailure()
+                                                  : ::SavingHelper::Failure::Failed));
+    };
+}
+
 void SettingsDialog::SaveGame() {
     std::string snapshot;
     try {
-        snapshot = PrefHashedValContainer::ToJsonString();
+        snapshot = Progress::Export();
     } catch (const std::exception& e) {
         // A tampered value: its check has put it back to its default, and the cloud must not
         // get that in place of the last good save without the player knowing. This press
@@ -127,38 +181,18 @@ void SettingsDialog::SaveGame() {
         return;
     }
     engine::Debug::Log(std::string(LogPrefix) + "SaveGame: " + snapshot);
-
-    ::SavingHelper* saving = StaticContainer::SavingHelper();
-    if (!saving) {
-        engine::Debug::Log(std::string(LogPrefix) + "SaveGame: no cloud-save service");
-        ShowToast("Toast_save_error");
-        return;
+    if (::SavingHelper* saving = CloudSave("SaveGame", "Toast_save_error")) {
+        saving->SaveGame(std::move(snapshot),
+                         ToastWhenDone(*saving, "Toast_save_completed", SaveFailureToast));
     }
-    saving->SaveGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? "Toast_save_completed" : "Toast_save_error");
-        }
-    });
 }
 
 void SettingsDialog::LoadGame() {
     engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
-    ::SavingHelper* saving = StaticContainer::SavingHelper();
-    if (!saving) {
-        engine::Debug::Log(std::string(LogPrefix) + "LoadGame: no cloud-save service");
-        ShowToast("Toast_load_error");
-        return;
+    // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
+    if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
+        saving->LoadGame(ToastWhenDone(*saving, "Toast_load_completed", LoadFailureToast));
     }
-    saving->LoadGame([self = engine::Handle<SettingsDialog>(this)](bool success) {
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? "Toast_load_completed" : "Toast_load_error");
-        }
-        // The progress has changed whether or not the dialog is still there to say so: the
-        // views that show it must read it again.
-        if (success) {
-            Messenger::Broadcast(Constants::BroadcastDataUpdated);
-        }
-    });
 }
 
 void SettingsDialog::ResetProgress() {
@@ -166,8 +200,7 @@ void SettingsDialog::ResetProgress() {
     Container().OpenTwoButtonsDialog(
         "Dialog_reset_progress_title", "Dialog_reset_progress_body",
         [] {
-            PrefHashedValContainer::Reset();
-            Messenger::Broadcast(Constants::BroadcastDataUpdated);
+            Progress::Reset();
             ShowToast("Toast_progress_reset");
         },
         nullptr);

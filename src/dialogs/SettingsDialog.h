@@ -5,12 +5,13 @@
 #include "dialogs/Dialog.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "services/SavingHelper.h"
 
 class ToggleImageTextButton;
 
 // The player's switches and the data operations in one window: sound and music on or off, the
 // next language, cloud save and load, reset of the progress, and the app's version. The dialog
-// keeps no state of its own: the players keep the switches, the registry the progress.
+// keeps no state of its own: the players keep the switches, the progress its owner.
 class SettingsDialog final : public Dialog {
 public:
     // The controls, set in the template; bound when the dialog starts.
@@ -47,6 +48,16 @@ private:
     void Bind(const engine::Handle<engine::Button>& button, void (SettingsDialog::*action)());
     // A cloud answer shows its toast only while the dialog is open beneath a CommonScene.
     bool CanShowResult() const;
+    // The hub's cloud-save service; without one, the operation is logged and its error toast
+    // shown, and none is returned.
+    static ::SavingHelper* CloudSave(const char* operation, const char* errorToast);
+    // The words for a failed save or load: what happened, as far as the game can tell.
+    using FailureToast = const char* (*)(::SavingHelper::Failure failure);
+    // The answer of a cloud operation: its success toast or its failure's, while the dialog
+    // can show it.
+    ::SavingHelper::OperationCompletedHandler ToastWhenDone(::SavingHelper& saving,
+                                                            const char* successToast,
+                                                            FailureToast failureToast);
 
     Controls _controls;
 };

@@ -9,6 +9,20 @@ void Backend::Render(const Engine& engine) {
     Draw(list_);
 }
 
+bool Backend::ShowFrame(const Engine& engine) {
+    BuildDrawList(engine, list_);
+    if (anyShown_ && list_ == shown_ && !NeedsRedraw()) {
+        return false;
+    }
+    Draw(list_);
+    Present();
+    // Assigned, not swapped: both keep their storage.
+    shown_ = list_;
+    anyShown_ = true;
+    ++framesShown_;
+    return true;
+}
+
 void Backend::Render() {
     if (Engine::Exists()) {
         Render(Engine::Current());

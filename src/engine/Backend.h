@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/DrawList.h"
@@ -21,14 +22,26 @@ public:
     virtual void Present() = 0;
     // Writes the last drawn frame as a PNG file; false when it cannot.
     virtual bool SaveScreenshot(const std::string& pngFile) = 0;
+    // Whether the output lost the frame shown last or changed its size (a window uncovered or
+    // resized), so that the next frame must be drawn even if the scenes did not change.
+    virtual bool NeedsRedraw() const { return false; }
 
     // Draws the engine's loaded scenes as they stand.
     void Render(const Engine& engine);
     // The same for the current engine; a black frame when none runs.
     void Render();
+    // A frame of a host's loop: draws and shows the engine's loaded scenes, unless they would
+    // show exactly the frame shown last and the output still has it. True when it showed a
+    // frame. A scene that stands still costs its draw list and nothing else.
+    bool ShowFrame(const Engine& engine);
+    // How many frames ShowFrame showed.
+    std::int64_t FramesShown() const { return framesShown_; }
 
 private:
-    DrawList list_;  // kept, so that a frame allocates nothing once the scene stands
+    DrawList list_;   // kept, so that a frame allocates nothing once the scene stands
+    DrawList shown_;  // what ShowFrame showed last
+    bool anyShown_ = false;
+    std::int64_t framesShown_ = 0;
 };
 
 }  // namespace engine

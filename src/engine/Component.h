@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/Object.h"
@@ -17,6 +18,9 @@ class Engine;
 // frame with the elapsed seconds, OnDestroy when destroyed. Each call runs in the engine's guard.
 class Component : public Object {
 public:
+    // SecondsUntilWork of a component that only input or another component sets going.
+    static constexpr double NoWork = std::numeric_limits<double>::infinity();
+
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -48,6 +52,13 @@ protected:
     virtual void Update(float /*deltaSeconds*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // When Update next changes something by itself, in seconds from now: 0 while the component
+    // animates (every frame changes it), the time to its next step when it waits for a moment
+    // (a countdown's next second), NoWork when nothing but input or another component can set
+    // it going. A host that waits while nothing moves asks the engine, which asks every active
+    // component (Engine::SecondsUntilWork): a component whose Update changes what is shown at a
+    // moment of its own must say so here, or that moment waits for the next input.
+    virtual double SecondsUntilWork() const { return NoWork; }
 
 private:
     friend class GameObject;

@@ -23,6 +23,7 @@
 #include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Sprite.h"
+#include "engine/WakeUp.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ struct ApplicationState {
     std::function<void(const std::string&)> urlOpener;
     std::function<bool(const std::string&)> screenshotCapturer;
     std::function<bool(const std::string&)> clipboardWriter;
+    std::shared_ptr<WakeUp::State> wakeUp;  // shared with the WakeUps other threads hold
 };
 
 struct LogState {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ struct DrawCommand {
     Rect rect;
     Color color;
     const Sprite* sprite = nullptr;  // Sprite: owned by its view, alive while the frame is drawn
+    std::uint64_t spriteId = 0;      // Sprite: its Id, which outlives it
     // Text: where the characters sit in DrawList::Texts(), and how they are set.
     std::size_t textOffset = 0;
     std::size_t textLength = 0;
@@ -55,6 +57,11 @@ public:
         return std::string_view(texts_).substr(command.textOffset, command.textLength);
     }
     bool Empty() const { return commands_.empty(); }
+
+    // Whether two lists draw the same frame: the same commands in the same order, with the
+    // same places, colours and texts, and the same sprites (by Sprite::Id, so that a list kept
+    // from an earlier frame compares safely after its sprites are gone).
+    friend bool operator==(const DrawList& a, const DrawList& b);
 
 private:
     std::vector<DrawCommand> commands_;

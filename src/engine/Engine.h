@@ -65,6 +65,14 @@ public:
     // frame made, so that the frame is drawn with it started.
     void Step(float deltaSeconds);
     bool InFrame() const { return inFrame_; }
+    // Between frames: how long the loaded scenes can go without a frame, in seconds from now.
+    // 0 while anything animates or waits for the next frame (a move, a count, input not yet
+    // delivered, a scene to load, components to start); else the time to the earliest routine,
+    // delayed call or component's moment (Component::SecondsUntilWork); infinity when only
+    // input can change anything. A host that waits this long (or for input, whichever comes
+    // first) misses nothing it would have shown; it still goes on frame by frame while the
+    // frames it shows change, which covers a view that animates without saying so.
+    double SecondsUntilWork() const;
 
     // --- queries over the loaded scenes (the active scene, then the persistent one)
     // Visits every object in drawing order; inactive ones and their subtrees are skipped

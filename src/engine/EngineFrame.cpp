@@ -1,5 +1,6 @@
 // The frame loop and pointer dispatch: starts, input, updates, routines and delayed calls, then
 // the end of the frame (destruction and a requested scene load).
+#include <algorithm>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -64,6 +65,29 @@ void Engine::Step(float deltaSeconds) {
     ProcessDestroys();
     Input::EndFrame();
     inFrame_ = false;
+}
+
+double Engine::SecondsUntilWork() const {
+    if (!pendingScene_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
+        !pendingAwake_.empty() || Input::Pending()) {
+        return 0.0;
+    }
+    double due = scheduler_.SecondsUntilDue();
+    VisitObjects(false, [&](const GameObject& o) {
+        for (const auto& c : o.Components()) {
+            if (!c->enabled_ || c->destroying_) {
+                continue;
+            }
+            if (!c->started_) {
+                // It starts at the next frame.
+                due = c->awoken_ ? 0.0 : due;
+                continue;
+            }
+            due = std::min(due, std::max(0.0, c->SecondsUntilWork()));
+        }
+        return due > 0.0;
+    });
+    return due;
 }
 
 void Engine::CollectComponents(std::vector<Handle<Component>>& out) const {

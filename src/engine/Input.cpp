@@ -63,6 +63,11 @@ std::vector<PointerInput> Input::TakePointerEvents() {
     return std::exchange(State().pointers, {});
 }
 
+bool Input::Pending() {
+    const InputState& state = State();
+    return !state.pointers.empty() || !state.keys.empty();
+}
+
 void Input::EndFrame() {
     InputState& state = State();
     state.down.clear();

@@ -47,6 +47,8 @@ public:
     static void AddText(const std::string& text);
     static void QueuePointer(PointerPhase phase, Vec2 position, int pointerId = 0);
     static std::vector<PointerInput> TakePointerEvents();
+    // Whether keys, text or pointer events wait for the next frame.
+    static bool Pending();
     static void EndFrame();
     // Drops everything queued, as at the start.
     static void Reset();

@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/Component.h"
@@ -101,6 +102,30 @@ void Scheduler::RunRoutines() {
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+double Scheduler::SecondsUntilDue() const {
+    const double now = Time::GameTime();
+    double due = std::numeric_limits<double>::infinity();
+    const auto waiting = [](const Handle<Component>& owner) {
+        const Component* component = owner.Get();
+        return component && !component->IsBeingDestroyed() &&
+               component->gameObject().ActiveInHierarchy();
+    };
+    for (const RoutineEntry& entry : routines_) {
+        if (!entry.handle || entry.stopRequested || entry.handle.done() || !waiting(entry.owner)) {
+            continue;
+        }
+        const auto& promise = entry.handle.promise();
+        // A routine waiting for the next frame, or one whose time has come.
+        due = std::min(due, std::max(0.0, promise.resumeAtTime - now));
+    }
+    for (const InvokeEntry& entry : invokes_) {
+        if (entry.call && waiting(entry.owner)) {
+            due = std::min(due, std::max(0.0, entry.dueTime - now));
+        }
+    }
+    return due;
 }
 
 void Scheduler::AddInvoke(Component& owner, const std::string& name, double dueTime,

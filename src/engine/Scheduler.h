@@ -41,6 +41,11 @@ public:
     // Destroys every routine frame and drops every call, now.
     void Clear();
 
+    // Seconds of game time until the next routine or call is due: 0 for a routine that waits
+    // for the next frame, infinity when none waits. Those of inactive owners wait for their
+    // owner, not for time, and do not count.
+    double SecondsUntilDue() const;
+
 private:
     struct RoutineEntry {
         Handle<Component> owner;

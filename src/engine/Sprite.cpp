@@ -15,6 +15,7 @@
 #include "engine/ContextParts.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Threads.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,12 @@ std::map<std::string, SpritePtr, std::less<>>& Cache() {
     return Context::Current().Parts().sprites.cache;
 }
 }  // namespace
+
+Sprite::Sprite(std::string name, std::shared_ptr<const Image> image)
+    : name_(std::move(name)), image_(std::move(image)) {
+    static std::atomic<std::uint64_t> next{1};
+    id_ = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 float Sprite::AlphaAt(float u, float v) const {
     if (!image_ || image_->width <= 0 || image_->height <= 0) {
@@ -100,7 +107,8 @@ SpriteState::~SpriteState() {
 
 void Sprites::Preload(std::string_view folder) {
     SpriteState& state = Context::Current().Parts().sprites;
-    if (!state.decoder) {
+    // Without threads each picture decodes at its first Load instead.
+    if (!state.decoder || !HasThreads) {
         return;
     }
     // The files are found here, on the main thread; the threads only read and decode.

@@ -26,10 +26,12 @@ class Sprite {
 public:
     static constexpr float PixelsPerUnit = 100.0f;
 
-    Sprite(std::string name, std::shared_ptr<const Image> image)
-        : name_(std::move(name)), image_(std::move(image)) {}
+    Sprite(std::string name, std::shared_ptr<const Image> image);
 
     const std::string& Name() const { return name_; }
+    // Different for every sprite of the process, never reused: a frame that shows the same ids
+    // shows the same pixels, whatever addresses freed sprites left for new ones.
+    std::uint64_t Id() const { return id_; }
     int Width() const { return image_ ? image_->width : 0; }
     int Height() const { return image_ ? image_->height : 0; }
     float WidthUnits() const { return static_cast<float>(Width()) / PixelsPerUnit; }
@@ -41,6 +43,7 @@ public:
 private:
     std::string name_;
     std::shared_ptr<const Image> image_;
+    std::uint64_t id_;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -67,7 +70,8 @@ public:
     // threads, so that a scene built meanwhile finds them decoded: Load of "ui/button" then
     // takes that result (waiting for it if it is not there yet) instead of decoding. For the
     // start, while the window opens. The installed decoder is called on those threads: the
-    // platform's needs nothing of the main thread.
+    // platform's needs nothing of the main thread. A build without threads (the web) preloads
+    // nothing: each picture decodes at its first Load.
     static void Preload(std::string_view folder);
     // A plain rectangle of one colour, for tests and placeholders.
     static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);

@@ -28,6 +28,11 @@ void AnswerLetter::SetLetterState(State state) {
     UpdateState();
 }
 
+void AnswerLetter::SetOpenedColor(engine::Color color) {
+    _openedColor = color;
+    UpdateState();
+}
+
 void AnswerLetter::Start() {
     UpdateState();
 }
@@ -35,7 +40,7 @@ void AnswerLetter::Start() {
 void AnswerLetter::UpdateState() {
     const engine::Color color = GetColor(_state);
     if (auto* text = _text.Get()) {
-        text->SetColor(color);
+        text->SetColor(TextColor());
     }
     if (auto* underscore = _underscoreImage.Get()) {
         underscore->SetColor(color);
@@ -48,6 +53,10 @@ void AnswerLetter::UpdateState() {
             mark->SetActive(_state == State::Wrong);
         }
     }
+}
+
+engine::Color AnswerLetter::TextColor() const {
+    return _state == State::Default && _openedColor ? *_openedColor : GetColor(_state);
 }
 
 engine::Color AnswerLetter::GetColor(State state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -43,6 +44,9 @@ public:
     engine::TextView* Text() const { return _text.Get(); }
     State LetterState() const { return _state; }
     void SetLetterState(State state);
+    // The colour of a letter a hint opened: the slot shows it while the answer is unjudged, so
+    // a judged look that goes again (a retry, a result closed) leaves the hint's colour.
+    void SetOpenedColor(engine::Color color);
 
 protected:
     void Start() override;
@@ -50,6 +54,7 @@ protected:
 private:
     void UpdateState();
     static engine::Color GetColor(State state);
+    engine::Color TextColor() const;
 
     engine::Handle<engine::TextView> _text;
     engine::Handle<engine::ImageView> _underscoreImage;
@@ -59,4 +64,5 @@ private:
     char16_t _letter = 0;
     bool _blocked = false;
     State _state = State::Default;
+    std::optional<engine::Color> _openedColor;
 };

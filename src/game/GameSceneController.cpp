@@ -7,6 +7,7 @@
 #include "app/CommonScene.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
+#include "dialogs/Dialog.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,7 +21,7 @@
 #include "localization/TextHelper.h"
 #include "localization/Utf.h"
 #include "model/Constants.h"
-#include "model/MoneyHelper.h"
+#include "model/Progress.h"
 #include "model/ThemeGame.h"
 
 namespace {
@@ -92,9 +93,7 @@ void GameSceneController::Start() {
         GoBack();
         return;
     }
-    if (MoneyHelper::GetMoney() == 0 && _game->GetQuestionNumber() == 1) {
-        MoneyHelper::AddMoney(StartingMoney);
-    }
+    Progress::GiveStartingMoney(*_game, StartingMoney);
     _answerLettersController = std::make_unique<AnswerLettersController>();
     _randomLettersController = std::make_unique<RandomLettersController>();
     _questionImageController = GetComponent<QuestionImageController>();
@@ -269,11 +268,18 @@ void GameSceneController::OpenGameCompletedDialog() {
     }
     const engine::Handle<CommonScene> common(&CommonSceneOf(*this));
     dialogs->OpenOneButtonDialog("Dialog_game_completed_title", "Dialog_game_completed_body",
-                                 [common] {
-                                     if (CommonScene* scene = common.Get()) {
-                                         scene->OnBackKey();
-                                     }
-                                 });
+                                 nullptr);
+    // Nothing is left to play here, so every way out of the dialog (its button, the back key)
+    // is the scene's back key: the dialog is off the stack by then, and the key leads to the
+    // menu. The dialog just opened is the newest on the stack.
+    const std::vector<Dialog*> open = dialogs->ActiveDialogs();
+    if (!open.empty()) {
+        open.back()->AddHiddenDelegate([common](engine::GameObject&) {
+            if (CommonScene* scene = common.Get()) {
+                scene->OnBackKey();
+            }
+        });
+    }
 }
 
 void GameSceneController::PlaySound(const std::string& soundName) {

@@ -88,7 +88,7 @@ private:
     bool AnswerShown() const;
     // The scene's way back (CommonScene, on this object) to the main menu.
     void GoBack();
-    // Its button acts as the back key: with the dialog gone, back to the main menu.
+    // However it closes, it acts as the back key: with the dialog gone, back to the main menu.
     void OpenGameCompletedDialog();
     static void PlaySound(const std::string& soundName);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/Messenger.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,10 +15,10 @@
 #include "game/RandomLettersController.h"
 #include "game/StringUtils.h"
 #include "model/CollectionUtils.h"
-#include "model/Constants.h"
 #include "model/HintContainer.h"
 #include "model/IGame.h"
 #include "model/MoneyHelper.h"
+#include "model/Progress.h"
 
 namespace {
 const Hint& HintOf(HintType hintType) {
@@ -177,11 +176,9 @@ void HintController::TryUseHint(HintType hintType) {
         Dialogs().ShowToast("Toast_game_hint_cant_be_applied", priceArg);
         return;
     }
-    _game->OnHintUsed(hintType);
     UpdateHintsState();
     // Charged once the hint is in place, so a hint that fails costs nothing.
-    MoneyHelper::AddMoney(-price);
-    Messenger::Broadcast(Constants::BroadcastDataUpdated);
+    Progress::HintUsed(*_game, hintType, price);
 }
 
 // ---------------------------------------------------------------- can be applied
@@ -281,9 +278,7 @@ void HintController::OpenAnswerLetter(AnswerLetter& answerLetter, engine::Color 
     auto open = [&](RandomLetter& tile) {
         _gameController->AddAnswerLetter(answerLetter, tile);
         answerLetter.SetBlocked(true);
-        if (engine::TextView* text = answerLetter.Text()) {
-            text->SetColor(color);
-        }
+        answerLetter.SetOpenedColor(color);
     };
     const std::vector<RandomLetter*> tiles = Tiles();
     const char16_t wanted = answerLetter.ReqLetter();

@@ -7,3 +7,8 @@ void NormResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int upd
     ResultDialog::Setup(std::move(game), prevMoney, updatedMoney, letters);
     SetQuestionNumber(_game->GetQuestionNumber() - 1);
 }
+
+void NormResultDialog::Start() {
+    ResultDialog::Start();
+    ShowAnswer();
+}

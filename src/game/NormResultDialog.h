@@ -8,4 +8,8 @@ public:
     // The game has moved on already: the number shown is the question just answered.
     void Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
                const AnswerLetters& letters) override;
+
+protected:
+    // The slots cross out the letter that was off; the plate shows the word it belongs in.
+    void Start() override;
 };

@@ -9,6 +9,9 @@
 #include "game/AnswerLetter.h"
 #include "game/AnswerSpotlight.h"
 #include "game/GameSceneController.h"
+#include "game/StringUtils.h"
+#include "localization/LocalizedText.h"
+#include "localization/Utf.h"
 #include "model/IGame.h"
 #include "model/MoneyHelper.h"
 #include "widgets/CounterText.h"
@@ -28,6 +31,26 @@ void ResultDialog::SetViews(CounterText* moneyCounter, engine::TextView* questio
     _questionNumber = questionNumber;
     _menuButton = menuButton;
     _moveableObject = moveableObject;
+}
+
+void ResultDialog::SetTextViews(LocalizedText* title, LocalizedText* message,
+                                LocalizedText* answer) {
+    _title = title;
+    _message = message;
+    _answer = answer;
+}
+
+void ResultDialog::ShowAnswer() {
+    LocalizedText* answer = _answer.Get();
+    if (!answer) {
+        return;
+    }
+    // The words as the slots' rows show them, one after the other.
+    const std::string words = Utf16ToUtf8(StringUtils::Join(u" ", Controller().LocalizedWords()));
+    answer->SetText(AnswerKey, {FormatArg(words)});
+    if (engine::GameObject* plate = answer->gameObject().Parent()) {
+        plate->SetActive(true);
+    }
 }
 
 void ResultDialog::Start() {
@@ -59,10 +82,21 @@ GameSceneController& ResultDialog::Controller() const {
 void ResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
                          const AnswerLetters& letters) {
     _game = std::move(game);
+    _slots.assign(letters.begin(), letters.end());
     if (auto* spotlight = GetComponent<AnswerSpotlight>()) {
         spotlight->Light(letters);
     }
     ApplyAddedMoney(prevMoney, updatedMoney - prevMoney, letters);
+}
+
+std::vector<AnswerLetter*> ResultDialog::Slots() const {
+    std::vector<AnswerLetter*> slots;
+    for (const auto& slot : _slots) {
+        if (AnswerLetter* answerLetter = slot.Get()) {
+            slots.push_back(answerLetter);
+        }
+    }
+    return slots;
 }
 
 void ResultDialog::SetQuestionNumber(int number) {

@@ -9,7 +9,9 @@
 #include "engine/Object.h"
 #include "engine/Ui.h"
 
+class AnswerLetter;
 class CounterText;
+class LocalizedText;
 class GameSceneController;
 class IGame;
 
@@ -22,6 +24,7 @@ public:
     static constexpr float TokenFlightSeconds = 1.0f;
     // The tokens land this far left of the counter, on its coin.
     static constexpr float TokenLandingOffset = 0.9f;
+    static constexpr const char* AnswerKey = "Result_answer";
 
     // The views of the template. `moveableObject` is the inactive template of one coin token:
     // a MoveableObject with a Moving, a Scaling and an image.
@@ -30,6 +33,9 @@ public:
     // On to the next question; every result dialog has one (the wrong-answer dialog shows it
     // only after a skip).
     void SetNextButton(engine::Button* nextButton) { _nextButton = nextButton; }
+    // The title and message of the template, and the plate that tells the answer: `answer` is a
+    // text on the plate, which is hidden until the dialog shows the answer.
+    void SetTextViews(LocalizedText* title, LocalizedText* message, LocalizedText* answer);
 
     // Sets the counter to prevMoney and, when coins were won, sends the tokens on their way.
     void Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
@@ -44,11 +50,17 @@ public:
 protected:
     // Binds the menu and next buttons; the dialogs that derive bind their own after them.
     void Start() override;
+    // The answer of the question played, on its plate ("Answer: APPLE").
+    void ShowAnswer();
+    LocalizedText* Title() const { return _title.Get(); }
+    LocalizedText* Message() const { return _message.Get(); }
     // The game scene's Next (the current question, or the end of the game), then Hide.
     void Next();
     engine::Button* NextButton() const { return _nextButton.Get(); }
 
     void ApplyAddedMoney(int prevMoney, int addedMoney, const AnswerLetters& letters);
+    // The judged slots given to Setup that still exist, in slot order.
+    std::vector<AnswerLetter*> Slots() const;
     void SetQuestionNumber(int number);
     // The game scene's controller, among the dialog's ancestors.
     GameSceneController& Controller() const;
@@ -66,8 +78,12 @@ private:
     engine::Handle<engine::TextView> _questionNumber;
     engine::Handle<engine::Button> _menuButton;
     engine::Handle<engine::Button> _nextButton;
+    engine::Handle<LocalizedText> _title;
+    engine::Handle<LocalizedText> _message;
+    engine::Handle<LocalizedText> _answer;
     engine::Handle<engine::GameObject> _moveableObject;
     std::vector<engine::Handle<engine::GameObject>> _tokens;
+    std::vector<engine::Handle<AnswerLetter>> _slots;
 };
 
 template <class D>

@@ -9,8 +9,6 @@
 #include "app/MusicPlayer.h"
 #include "app/SoundPlayer.h"
 #include "app/StaticContainer.h"
-#include "data/PrefsHelper.h"
-#include "data/PrefsTransaction.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,6 +22,8 @@
 #include "model/Constants.h"
 #include "model/IGame.h"
 #include "model/MoneyHelper.h"
+#include "model/OfferLock.h"
+#include "model/Progress.h"
 #include "model/Question.h"
 #include "services/AdsHelper.h"
 #include "widgets/CountdownTimer.h"
@@ -36,13 +36,6 @@ DialogContainer& Dialogs() {
         throw std::logic_error("[ThemeGameSceneController] the scene has no dialog container");
     }
     return *dialogs;
-}
-
-// The protected values a right answer writes together.
-const std::vector<std::string>& RightAnswerValues() {
-    static const std::vector<std::string> names{Constants::PrefLastQuestion,
-                                                MoneyHelper::PrefMoney};
-    return names;
 }
 }  // namespace
 
@@ -155,34 +148,15 @@ void ThemeGameSceneController::CheckAnswerAndOpenResultMenu() {
 }
 
 engine::Routine ThemeGameSceneController::OnRightAnswer() {
-    PlaySound("sound_correctly");
-    if (_question->Type() == QuestionType::Missing) {
-        disabled = true;
-        if (QuestionImageController* image = _questionImageController.Get()) {
-            image->ShowRightImage();
-        }
-        co_await engine::WaitSeconds{SolvedPictureSeconds};
-        disabled = false;
-    }
-    const int slots = static_cast<int>(_answerLettersController->Letters().size());
-    int prevMoney = 0;
-    int updatedMoney = 0;
-    {
-        // The progress and its coins reach the store together or not at all.
-        PrefsTransaction writes(RightAnswerValues());
-        _game->OnCurrentQuestionCompleted();
-        _game->AddInputCharsCount(slots);
-        prevMoney = MoneyHelper::GetMoney();
-        updatedMoney = MoneyHelper::AddMoney(_game->GetInputCharsCount());
-        writes.Commit();
-    }
-    Dialogs().OpenRightAnswerDialog(_game, prevMoney, updatedMoney, SlotList());
-    ColourSlots(AnswerLetter::State::Right);
-    OnDataUpdated();
+    return OnSolvedAnswer(true);
 }
 
 engine::Routine ThemeGameSceneController::OnNormAnswer() {
-    PlaySound("sound_draw");
+    return OnSolvedAnswer(false);
+}
+
+engine::Routine ThemeGameSceneController::OnSolvedAnswer(bool right) {
+    PlaySound(right ? "sound_correctly" : "sound_draw");
     if (_question->Type() == QuestionType::Missing) {
         disabled = true;
         if (QuestionImageController* image = _questionImageController.Get()) {
@@ -191,24 +165,26 @@ engine::Routine ThemeGameSceneController::OnNormAnswer() {
         co_await engine::WaitSeconds{SolvedPictureSeconds};
         disabled = false;
     }
-    // A near answer counts as solved.
-    _game->OnCurrentQuestionCompleted();
-    const int prevMoney = MoneyHelper::GetMoney();
-    Dialogs().OpenNormAnswerDialog(_game, prevMoney, prevMoney, SlotList());
-    ColourNearSlots();
-    OnDataUpdated();
+    if (right) {
+        _game->AddInputCharsCount(static_cast<int>(_answerLettersController->Letters().size()));
+        const Progress::Coins coins = Progress::Solve(*_game, _game->GetInputCharsCount());
+        Dialogs().OpenRightAnswerDialog(_game, coins.prevMoney, coins.updatedMoney, SlotList());
+        ColourSlots(AnswerLetter::State::Right);
+    } else {
+        // A near answer counts as solved, and earns nothing.
+        const Progress::Coins coins = Progress::Solve(*_game, 0);
+        Dialogs().OpenNormAnswerDialog(_game, coins.prevMoney, coins.prevMoney, SlotList());
+        ColourNearSlots();
+    }
 }
 
 void ThemeGameSceneController::OnWrongAnswer() {
     PlaySound("sound_game_over");
-    const int slots = static_cast<int>(_answerLettersController->Letters().size());
-    _game->AddInputCharsCount(slots);
-    const int prevMoney = MoneyHelper::GetMoney();
+    _game->AddInputCharsCount(static_cast<int>(_answerLettersController->Letters().size()));
     // The balance stops at 0.
-    const int updatedMoney = MoneyHelper::AddMoney(-WrongAnswerCharge(_game->GetInputCharsCount()));
-    Dialogs().OpenWrongAnswerDialog(_game, prevMoney, updatedMoney, SlotList());
+    const Progress::Coins coins = Progress::Charge(WrongAnswerCharge(_game->GetInputCharsCount()));
+    Dialogs().OpenWrongAnswerDialog(_game, coins.prevMoney, coins.updatedMoney, SlotList());
     ColourSlots(AnswerLetter::State::Wrong);
-    OnDataUpdated();
 }
 
 void ThemeGameSceneController::ShowSolvedResultAgain() {
@@ -288,7 +264,7 @@ void ThemeGameSceneController::OnVideoFinished() {
     if (HintController* hints = _hintController.Get()) {
         hints->OpenAllLetters();
     }
-    PrefsHelper::SetTime(OpenWordTimerPref, engine::Time::UtcNowTicks());
+    OfferLock::Lock(OpenWordTimerPref, engine::Time::UtcNowTicks());
     UpdateWatchVideoState();
 }
 

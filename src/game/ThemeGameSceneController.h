@@ -7,7 +7,7 @@
 #include "engine/Routine.h"
 #include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
-#include "game/OfferLock.h"
+#include "model/OfferLock.h"
 
 namespace engine {
 class Button;
@@ -77,6 +77,10 @@ private:
     void ShowSolvedResultAgain();
     engine::Routine OnNormAnswer();
     engine::Routine OnRightAnswer();
+    // Both: the result sound and, for a Missing question, the solved picture for a moment;
+    // then the question is done and its dialog opens. The coins come back through
+    // "DataUpdated".
+    engine::Routine OnSolvedAnswer(bool right);
     IResultDialog::AnswerLetters SlotList() const;
     // Every slot takes the state and moves to the end of its parent's children, on top.
     void ColourSlots(AnswerLetter::State state);

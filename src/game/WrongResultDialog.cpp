@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "app/StaticContainer.h"
-#include "data/PrefsHelper.h"
-#include "data/PrefsTransaction.h"
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/AnswerFeedback.h"
+#include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
-#include "model/Constants.h"
+#include "localization/LocalizedText.h"
 #include "model/IGame.h"
+#include "model/Progress.h"
 #include "services/AdsHelper.h"
 #include "widgets/CountdownTimer.h"
 
@@ -27,6 +28,7 @@ void WrongResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int up
                               const AnswerLetters& letters) {
     ResultDialog::Setup(std::move(game), prevMoney, updatedMoney, letters);
     SetQuestionNumber(_game->GetQuestionNumber());
+    answer_feedback::ShakeRow(letters);
 }
 
 void WrongResultDialog::Start() {
@@ -41,6 +43,17 @@ void WrongResultDialog::Start() {
         });
     }
     UpdateSkipState();
+}
+
+void WrongResultDialog::Hide() {
+    if (Visible()) {
+        for (AnswerLetter* slot : Slots()) {
+            if (slot->LetterState() == AnswerLetter::State::Wrong) {
+                slot->SetLetterState(AnswerLetter::State::Default);
+            }
+        }
+    }
+    ResultDialog::Hide();
 }
 
 void WrongResultDialog::Restart() {
@@ -73,15 +86,16 @@ void WrongResultDialog::Skip() {
 
 void WrongResultDialog::OnRewardedVideoFinished() {
     engine::Debug::Log("[LooseResultSceneController] onRewardedVideoFinished");
-    {
-        // The question done and the lock's time reach the store together or not at all.
-        PrefsTransaction writes({Constants::PrefLastQuestion});
-        _game->OnCurrentQuestionCompleted();
-        PrefsHelper::SetTime(SkipTimePref, engine::Time::UtcNowTicks());
-        writes.Commit();
-    }
+    Progress::Skip(*_game);
     _skipUsed = true;
     UpdateSkipState();
+    if (LocalizedText* title = Title()) {
+        title->SetText(SkippedTitleKey);
+    }
+    if (LocalizedText* message = Message()) {
+        message->gameObject().SetActive(false);
+    }
+    ShowAnswer();
 }
 
 void WrongResultDialog::UpdateSkipState() {

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "game/OfferLock.h"
 #include "game/ResultDialog.h"
+#include "model/OfferLock.h"
+#include "model/Progress.h"
 
 class CountdownTimer;
 
@@ -12,8 +13,9 @@ class CountdownTimer;
 // Next goes on.
 class WrongResultDialog final : public ResultDialog {
 public:
-    static constexpr const char* SkipTimePref = "question_skip_time";
+    static constexpr const char* SkipTimePref = Progress::SkipTimePref;
     static constexpr std::int64_t SkipBlockDurationTicks = OfferLock::DurationTicks;
+    static constexpr const char* SkippedTitleKey = "Result_skipped_title";
 
     // The template's buttons and the countdown of the skip lock (a CountdownTimer on a text).
     void SetButtons(engine::Button* restartButton, engine::Button* skipButton,
@@ -21,8 +23,12 @@ public:
     // The number shown is the question still being played.
     void Setup(std::shared_ptr<IGame> game, int prevMoney, int updatedMoney,
                const AnswerLetters& letters) override;
-    // The video's reward: the question counts as done, the skip is locked for an hour.
+    // The video's reward: the question counts as done, the skip is locked for an hour, and
+    // the dialog says so and tells the answer in place of its message.
     void OnRewardedVideoFinished();
+    // However the dialog goes (the back key, the menu, a skip's next), the slots it judged lose
+    // the wrong look; their letters stay. A retry resets them itself.
+    void Hide() override;
 
     bool SkipUsed() const { return _skipUsed; }
     bool SkipAllowed() const { return _skipAllowed; }

@@ -11,6 +11,40 @@ bool IsLowSurrogate(char32_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The code point that starts at text[i], a surrogate pair as one and a lone half as U+FFFD;
+// i moves past it.
+char32_t CodePointAt(std::u16string_view text, std::size_t& i) {
+    const char32_t c = text[i++];
+    if (IsHighSurrogate(c) && i < text.size() && IsLowSurrogate(text[i])) {
+        return 0x10000 + ((c - 0xD800) << 10) + (char32_t{text[i++]} - 0xDC00);
+    }
+    return IsHighSurrogate(c) || IsLowSurrogate(c) ? kReplacement : c;
+}
+
+std::size_t Utf8Length(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The UTF-8 bytes of one code point, in order, each handed to `put`.
+template <class Put>
+void EncodeUtf8(char32_t c, Put put) {
+    if (c < 0x80) {
+        put(c);
+        return;
+    }
+    if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+    }
+    put(0x80 | (c & 0x3F));
+}
+
 }  // namespace
 
 char32_t UpperCaseLetter(char32_t c) {
@@ -69,22 +103,7 @@ char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end) {
 }
 
 void AppendCodePoint(std::string& out, char32_t c) {
-    auto put = [&out](char32_t byte) { out += static_cast<char>(byte); };
-    if (c < 0x80) {
-        put(c);
-        return;
-    }
-    if (c < 0x800) {
-        put(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        put(0xE0 | (c >> 12));
-        put(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        put(0xF0 | (c >> 18));
-        put(0x80 | ((c >> 12) & 0x3F));
-        put(0x80 | ((c >> 6) & 0x3F));
-    }
-    put(0x80 | (c & 0x3F));
+    EncodeUtf8(c, [&out](char32_t byte) { out += static_cast<char>(byte); });
 }
 
 ByteOrderMark DetectByteOrderMark(std::span<const std::uint8_t> b) {
@@ -219,48 +238,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
     // Size first, then fill in place: no per-byte growth checks.
-    const std::size_t n = text.size();
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char32_t u = text[i];
-        if (u < 0x80) {
-            bytes += 1;
-        } else if (u < 0x800) {
-            bytes += 2;
-        } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;  // the rest of the BMP, and U+FFFD for a lone surrogate
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        bytes += Utf8Length(CodePointAt(text, i));
     }
     const std::size_t start = out.size();
     out.resize(start + bytes);
     char* p = out.data() + start;
-    auto put = [&p](char32_t byte) { *p++ = static_cast<char>(byte); };
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            put(c);
-            continue;
-        }
-        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            c = kReplacement;
-        }
-        if (c < 0x800) {
-            put(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            put(0xE0 | (c >> 12));
-            put(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            put(0xF0 | (c >> 18));
-            put(0x80 | ((c >> 12) & 0x3F));
-            put(0x80 | ((c >> 6) & 0x3F));
-        }
-        put(0x80 | (c & 0x3F));
+    const auto put = [&p](char32_t byte) { *p++ = static_cast<char>(byte); };
+    for (std::size_t i = 0; i < text.size();) {
+        EncodeUtf8(CodePointAt(text, i), put);
     }
 }
 

@@ -1,9 +1,8 @@
 #include "model/QuestionsContainer.h"
 
-#include "data/PrefHashedValContainer.h"
 #include "engine/Context.h"
-#include "model/Constants.h"
 #include "model/JsonFileQuestionLoader.h"
+#include "model/Progress.h"
 
 namespace {
 // One run's catalogue and loader.
@@ -28,7 +27,7 @@ QuestionsContainer::QuestionList QuestionsContainer::GetQuestions() {
 
 float QuestionsContainer::GetProgress() {
     const auto questions = GetQuestions();
-    const auto lastQuestion = PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value();
+    const auto lastQuestion = Progress::QuestionIndex();
     if (questions->empty()) {
         return 1.0f;
     }

@@ -3,12 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/PrefHashedValContainer.h"
-#include "model/Constants.h"
+#include "model/Progress.h"
 
 ThemeGame::ThemeGame()
     : _questions(QuestionsContainer::GetQuestions()),
-      _currentQuestionNumber(PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)) {}
+      _currentQuestionNumber(Progress::LastQuestion()) {}
 
 bool ThemeGame::IsCompleted() {
     return _currentQuestionNumber->Value() >= GetQuestionsCount();

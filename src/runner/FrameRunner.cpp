@@ -11,18 +11,21 @@ FrameRunner::FrameRunner(engine::Engine& engine, engine::Backend* backend)
 
 void FrameRunner::Frame() {
     const Clock::time_point now = Clock::now();
-    const float elapsed = last_ ? std::chrono::duration<float>(now - *last_).count() : 0.0f;
+    const double elapsed = last_ ? std::chrono::duration<double>(now - *last_).count() : 0.0;
     last_ = now;
-    Frame(std::clamp(elapsed, 0.0f, MaxStepSeconds));
+    const double longest = std::max(static_cast<double>(MaxStepSeconds), due_);
+    Frame(static_cast<float>(std::clamp(elapsed, 0.0, longest)));
 }
 
 void FrameRunner::Frame(float elapsedSeconds) {
     Step(elapsedSeconds);
+    bool shown = false;
     if (backend_) {
-        backend_->Render(engine_);
-        backend_->Present();
+        shown = backend_->ShowFrame(engine_);
     }
-    ++shown_;
+    ++run_;
+    shown_ += shown ? 1 : 0;
+    due_ = shown ? 0.0 : engine_.SecondsUntilWork();
 }
 
 void FrameRunner::Step(float elapsedSeconds) {

@@ -1,67 +1,23 @@
 #include "runner/ScriptRunner.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <istream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 
 #include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/ObjectLookup.h"
-#include "engine/ScriptHooks.h"
+#include "engine/Printable.h"
 #include "engine/Time.h"
-#include "localization/Utf.h"
-#include "runner/StateDump.h"
+#include "runner/ScriptCommand.h"
+#include "runner/ScriptText.h"
 
 namespace {
-constexpr long MaxFrames = 10'000'000;
-constexpr int BadLine = 2;
-constexpr int OutputFailed = 1;
-// Enough to recognise what was meant; a whole 8 KiB line is no help on a terminal.
-constexpr std::size_t MaxQuotedBytes = 64;
+using engine::Printable;
+using script_text::IsBlank;
+using script_text::Quote;
+
 constexpr std::size_t MaxMessageBytes = 512;
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-// Script text as a message shows it: control bytes (C0, DEL and C1) escaped, since an ESC or a
-// BEL would drive the terminal, and cut after `maxBytes` at a character boundary.
-std::string Printable(std::string_view text, std::size_t maxBytes) {
-    std::size_t cut = text.size();
-    if (cut > maxBytes) {
-        cut = maxBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-    }
-    std::string printable;
-    for (std::size_t i = 0; i < cut; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c1 = c == 0xC2 && i + 1 < cut &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-            printable += escaped;
-        } else {
-            printable.push_back(static_cast<char>(c));
-        }
-    }
-    if (cut < text.size()) {
-        printable += "...";
-    }
-    return printable;
-}
-
-std::string Quote(std::string_view text) {
-    return "'" + Printable(text, MaxQuotedBytes) + "'";
-}
 
 // One line of the script without its line break; false at the end. A line longer than
 // MaxLineBytes is not read on: `tooLong` says so.
@@ -83,60 +39,6 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
     }
     return any;
 }
-
-// from_chars reports 1e-400 as out of range, as it does 1e400; a time too small for a double
-// is no time at all, not beyond the limit.
-bool Underflows(const std::string& number) {
-    errno = 0;
-    const double value = std::strtod(number.c_str(), nullptr);
-    return errno == ERANGE && std::fabs(value) < 1.0;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string Trim(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
-
-std::string StripComment(const std::string& line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1]))) {
-            return line.substr(0, i);
-        }
-    }
-    return line;
-}
-
-// The UTF-8 characters of a text, blanks left out; false when the text is not well-formed
-// UTF-8 (a bad lead byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
-bool SplitUtf8(const std::string& text, std::vector<std::string>& letters) {
-    constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD written out
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const auto* start = p;
-        const char32_t c = DecodeUtf8(p, end);
-        const std::string_view character(reinterpret_cast<const char*>(start),
-                                         static_cast<std::size_t>(p - start));
-        if (c == 0xFFFD && character != Replacement) {
-            return false;
-        }
-        if (!(character.size() == 1 && IsBlank(character[0]))) {
-            letters.emplace_back(character);
-        }
-    }
-    return true;
-}
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend* backend, float step)
@@ -157,7 +59,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
         if (number == 1 && line.starts_with(Utf8Bom)) {
             line.erase(0, Utf8Bom.size());
         }
-        const std::string content = Trim(StripComment(line));
+        const std::string content = script_text::Trim(script_text::StripComment(line));
         if (content.empty()) {
             continue;
         }
@@ -166,7 +68,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
             ++split;
         }
         const std::string command = content.substr(0, split);
-        const std::string argument = Trim(content.substr(split));
+        const std::string argument = script_text::Trim(content.substr(split));
         if (lineListener_) {
             lineListener_(number);
         }
@@ -175,7 +77,7 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
         try {
             status = Execute(command, argument, out, error);
         } catch (const std::exception& e) {
-            error = Printable(command, MaxQuotedBytes) + " failed: " + e.what();
+            error = Printable(command, script_text::MaxQuotedBytes) + " failed: " + e.what();
         }
         if (status != 0) {
             err << "picquiz: script line " << number << ": " << Printable(error, MaxMessageBytes)
@@ -193,101 +95,20 @@ int ScriptRunner::Run(std::istream& script, std::ostream& out, std::ostream& err
 
 int ScriptRunner::Execute(const std::string& command, const std::string& argument,
                           std::ostream& out, std::string& error) {
-    auto bad = [&](const std::string& why) {
-        error = why;
+    const ScriptCommand* found = ScriptCommand::Find(command);
+    if (!found) {
+        error = "unknown command " + Quote(command);
         return BadLine;
-    };
-    auto noArgument = [&] { return argument.empty() ? 0 : bad(command + " takes no argument"); };
-    auto needArgument = [&](const char* what) {
-        return argument.empty() ? bad(command + " needs " + what) : 0;
-    };
-    if (command == "frames") {
-        long count = -1;
-        const auto [end, ec] =
-            std::from_chars(argument.data(), argument.data() + argument.size(), count);
-        if (argument.empty() || ec != std::errc() || end != argument.data() + argument.size() ||
-            count < 0 || count > MaxFrames) {
-            return bad("frames needs a count from 0 to " + std::to_string(MaxFrames) + ", not " +
-                       Quote(argument));
-        }
-        Frames(count);
-        return 0;
     }
-    if (command == "wait") {
-        double seconds = -1.0;
-        auto [end, ec] =
-            std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
-        const bool whole = end == argument.data() + argument.size();
-        if (ec == std::errc::result_out_of_range && whole && Underflows(argument)) {
-            seconds = 0.0;
-            ec = std::errc();
-        }
-        const double limit = static_cast<double>(MaxFrames) * static_cast<double>(step_);
-        if (argument.empty() || ec != std::errc() || !whole || !std::isfinite(seconds) ||
-            seconds < 0.0 || seconds > limit) {
-            return bad("wait needs seconds from 0 to " + std::to_string(static_cast<long>(limit)) +
-                       ", not " + Quote(argument));
-        }
-        Wait(seconds);
-        return 0;
+    if (found->argument.empty() && !argument.empty()) {
+        error = command + " takes no argument";
+        return BadLine;
     }
-    if (command == "tap") {
-        if (const int status = needArgument("an object path")) {
-            return status;
-        }
-        return Tap(argument, error) ? 0 : BadLine;
+    if (!found->needs.empty() && argument.empty()) {
+        error = command + " needs " + found->needs;
+        return BadLine;
     }
-    if (command == "type") {
-        if (const int status = needArgument("letters")) {
-            return status;
-        }
-        return Type(argument, error) ? 0 : BadLine;
-    }
-    if (command == "back") {
-        if (const int status = noArgument()) {
-            return status;
-        }
-        engine::Input::PressKey(engine::Key::Escape);
-        engine::Input::ReleaseKey(engine::Key::Escape);
-        Frames(1);
-        return 0;
-    }
-    if (command == "dump") {
-        if (const int status = noArgument()) {
-            return status;
-        }
-        // Texts that are not UTF-8 must not break the line: they print with replacement marks.
-        out << DumpState(engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-            << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write the dump";
-            return OutputFailed;
-        }
-        return 0;
-    }
-    if (command == "screenshot") {
-        if (const int status = needArgument("a file name")) {
-            return status;
-        }
-        if (!backend_) {
-            return bad("screenshot needs a renderer");
-        }
-        backend_->Render(engine_);
-        if (!backend_->SaveScreenshot(argument)) {
-            error = "cannot write the screenshot " + Quote(argument);
-            return OutputFailed;
-        }
-        return 0;
-    }
-    if (command == "quit") {
-        if (const int status = noArgument()) {
-            return status;
-        }
-        quit_ = true;
-        return 0;
-    }
-    return bad("unknown command " + Quote(command));
+    return found->run(*this, argument, out, error);
 }
 
 void ScriptRunner::Frames(long count) {
@@ -302,40 +123,6 @@ void ScriptRunner::Wait(double seconds) {
     while (engine::Time::GameTime() < until - static_cast<double>(step_) * 0.5) {
         Frames(1);
     }
-}
-
-bool ScriptRunner::Tap(const std::string& path, std::string& error) {
-    engine::GameObject* object = engine::FindActiveObject(engine_, path, &error);
-    if (!object) {
-        return false;
-    }
-    const engine::Rect rect = object->WorldRect();
-    const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-    engine::Input::QueuePointer(engine::PointerPhase::Down, centre);
-    engine::Input::QueuePointer(engine::PointerPhase::Up, centre);
-    Frames(1);
-    return true;
-}
-
-bool ScriptRunner::Type(const std::string& letters, std::string& error) {
-    std::vector<std::string> split;
-    if (!SplitUtf8(letters, split)) {
-        error = "type needs UTF-8 letters";
-        return false;
-    }
-    for (const std::string& letter : split) {
-        const auto& tapper = ScriptHooks::GetLetterTapper();
-        if (!tapper) {
-            error = "type needs the game scene: no letter tapper is registered";
-            return false;
-        }
-        if (!tapper(letter)) {
-            error = "no free pool tile carries " + Quote(letter);
-            return false;
-        }
-        Wait(static_cast<double>(LetterFlightSeconds));
-    }
-    return true;
 }
 
 int RunScript(engine::Engine& engine, engine::Backend* backend, std::istream& script,

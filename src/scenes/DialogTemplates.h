@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/GameObject.h"
 
 class DialogContainer;
@@ -7,13 +9,7 @@ class DialogContainer;
 // The scene's dialog container and its templates. Templates are inactive children of the
 // container's object; every dialog is a copy placed on the canvas.
 
-// The container under `canvas` with the templates both scenes share: one-button, two-button,
-// toast, rate and settings. A scene adds its own (the game scene's result dialogs) after.
-DialogContainer& BuildDialogContainer(engine::GameObject& canvas);
-
-engine::GameObject& BuildOneButtonTemplate(engine::GameObject& parent);
-engine::GameObject& BuildTwoButtonsTemplate(engine::GameObject& parent);
-engine::GameObject& BuildToastTemplate(engine::GameObject& parent);
-engine::GameObject& BuildRateTemplate(engine::GameObject& parent);
-// SettingsTemplate.cpp
-engine::GameObject& BuildSettingsTemplate(engine::GameObject& parent);
+// The container under `canvas` with the templates of the kinds of dialog every scene opens
+// (one-button, two-button, toast, rate, settings) and those registered for `scene` alone (the
+// game scene's result dialogs); see DialogTemplate.h.
+DialogContainer& BuildDialogContainer(engine::GameObject& canvas, const std::string& scene = {});

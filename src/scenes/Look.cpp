@@ -7,6 +7,8 @@
 #include "engine/Sprite.h"
 #include "localization/LocalizedImage.h"
 #include "localization/LocalizedText.h"
+#include "widgets/CounterChange.h"
+#include "widgets/CounterText.h"
 #include "widgets/ScaleButton.h"
 
 namespace look {
@@ -146,6 +148,18 @@ engine::Button& IconButton(const std::string& name, engine::GameObject& parent,
              OnColour, true);
     }
     return button;
+}
+
+engine::GameObject& CounterChip(CounterText& counter, engine::GameObject& parent, engine::Vec2 at,
+                                float width, float height, float size) {
+    engine::ImageView& chip = Picture("coinChange", parent, "button_red", at, width, height);
+    // The art's pill sits a little above the middle of the picture, over its shadow.
+    engine::TextView& text =
+        Label("text", chip.gameObject(), {0.0f, 0.03f * height}, width, height, size, OnColour);
+    auto& change = counter.gameObject().AddComponent<CounterChange>();
+    change.SetChipArt(Art("button_red"), Art("button_green"));
+    change.SetViews(counter, chip.gameObject(), text);
+    return chip.gameObject();
 }
 
 engine::GameObject& TopBar(engine::GameObject& parent, float height) {

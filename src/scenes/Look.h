@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Ui.h"
 
+class CounterText;
 class LocalizedText;
 
 // The house style: one set of colours, sizes and small builders over the art in resources/ui,
@@ -63,6 +64,10 @@ engine::Button& Button(const std::string& name, engine::GameObject& parent, Butt
 engine::Button& IconButton(const std::string& name, engine::GameObject& parent,
                            const std::string& icon, engine::Vec2 at, float size,
                            const std::string& captionKey = {});
+// The chip beside a coin counter that shows what it is counting ("−2" on red, "+5" on green),
+// hidden while there is none; its CounterChange goes on the counter's own object.
+engine::GameObject& CounterChip(CounterText& counter, engine::GameObject& parent, engine::Vec2 at,
+                                float width, float height, float size);
 // The top strip of a play screen, `height` high along the top edge.
 engine::GameObject& TopBar(engine::GameObject& parent, float height = 1.0f);
 

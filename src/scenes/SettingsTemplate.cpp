@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
 #include "localization/LocalizedText.h"
-#include "scenes/DialogTemplates.h"
+#include "scenes/DialogTemplate.h"
 #include "scenes/Look.h"
 #include "widgets/ScaleButton.h"
 
@@ -80,46 +80,48 @@ engine::TextView& MakeVersionText(engine::GameObject& panel) {
     view.SetRaycastTarget(false);
     return view;
 }
-}  // namespace
-
 // The switches in a row of round icons under the title, the data operations as wide buttons
 // under them, the version at the foot and a close cross in the corner.
-engine::GameObject& BuildSettingsTemplate(engine::GameObject& parent) {
-    return engine::CreateTemplate("SettingsDialog", &parent, [](engine::GameObject& root) {
-        engine::GameObject& panel = look::DialogFrame(root, PanelHeight);
-        panel.SetLocalPosition({0.0f, PanelLift, 0.0f});
-        auto& dialog = root.AddComponent<SettingsDialog>();
-        look::DialogBadge(panel, PanelHeight, "settings");
-        look::Text("title", panel, "Settings_title", {0.0f, PanelHeight / 2 - 1.25f},
-                   panel.GetRect().width - 0.7f, 0.7f, look::TitleSize, look::Ink, true);
-        engine::Button& close =
-            look::IconButton("closeButton", panel, "close",
-                             {panel.GetRect().width / 2 - 0.45f, PanelHeight / 2 - 0.45f}, 0.62f);
+void BuildSettings(engine::GameObject& root) {
+    engine::GameObject& panel = look::DialogFrame(root, PanelHeight);
+    panel.SetLocalPosition({0.0f, PanelLift, 0.0f});
+    auto& dialog = root.AddComponent<SettingsDialog>();
+    look::DialogBadge(panel, PanelHeight, "settings");
+    look::Text("title", panel, "Settings_title", {0.0f, PanelHeight / 2 - 1.25f},
+               panel.GetRect().width - 0.7f, 0.7f, look::TitleSize, look::Ink, true);
+    engine::Button& close =
+        look::IconButton("closeButton", panel, "close",
+                         {panel.GetRect().width / 2 - 0.45f, PanelHeight / 2 - 0.45f}, 0.62f);
 
-        ToggleImageTextButton& sound =
-            MakeToggle("soundButton", panel, "sound", -IconSpacing, "sound");
-        ToggleImageTextButton& music = MakeToggle("musicButton", panel, "music", 0.0f, "music");
-        const RoundControl language =
-            MakeRoundControl("languageButton", panel, "language", IconSpacing, "Settings_language");
-        auto& languageSwitcher = language.object.AddComponent<engine::Button>();
+    ToggleImageTextButton& sound = MakeToggle("soundButton", panel, "sound", -IconSpacing, "sound");
+    ToggleImageTextButton& music = MakeToggle("musicButton", panel, "music", 0.0f, "music");
+    const RoundControl language =
+        MakeRoundControl("languageButton", panel, "language", IconSpacing, "Settings_language");
+    auto& languageSwitcher = language.object.AddComponent<engine::Button>();
 
-        using look::ButtonStyle;
-        engine::Button& save =
-            MakeWideButton("saveButton", panel, ButtonStyle::Green, "Settings_save", 0.0f);
-        engine::Button& load =
-            MakeWideButton("loadButton", panel, ButtonStyle::Blue, "Settings_load", 1.0f);
-        engine::Button& reset =
-            MakeWideButton("resetButton", panel, ButtonStyle::Red, "Settings_reset", 2.0f);
+    using look::ButtonStyle;
+    engine::Button& save =
+        MakeWideButton("saveButton", panel, ButtonStyle::Green, "Settings_save", 0.0f);
+    engine::Button& load =
+        MakeWideButton("loadButton", panel, ButtonStyle::Blue, "Settings_load", 1.0f);
+    engine::Button& reset =
+        MakeWideButton("resetButton", panel, ButtonStyle::Red, "Settings_reset", 2.0f);
 
-        dialog.SetControls({.closeBtn = &close,
-                            .saveBtn = &save,
-                            .loadBtn = &load,
-                            .soundBtn = &sound,
-                            .musicBtn = &music,
-                            .languageSwitcher = &languageSwitcher,
-                            .resetProgressBtn = &reset,
-                            .versionText = &MakeVersionText(panel)});
-        // Nothing here is a yes; Enter is done with the settings, as the cross is.
-        dialog.SetDefaultButtons({&close});
-    });
+    dialog.SetControls({.closeBtn = &close,
+                        .saveBtn = &save,
+                        .loadBtn = &load,
+                        .soundBtn = &sound,
+                        .musicBtn = &music,
+                        .languageSwitcher = &languageSwitcher,
+                        .resetProgressBtn = &reset,
+                        .versionText = &MakeVersionText(panel)});
+    // Nothing here is a yes; Enter is done with the settings, as the cross is.
+    dialog.SetDefaultButtons({&close});
 }
+
+const DialogTemplate::Registration settings({
+    .kind = "SettingsDialog",
+    .scene = {},
+    .build = BuildSettings,
+});
+}  // namespace

@@ -10,9 +10,23 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace {
 constexpr std::size_t MaxKeyLength = 64;
+
+// The backend's share of the store's time limit: it answers, with its own reason, before the
+// store gives up on it.
+CloudKeyValueStore::Clock::duration BackendTime(CloudKeyValueStore::Clock::duration maxSyncTime) {
+    return maxSyncTime * 9 / 10;
+}
+
+std::string Seconds(CloudKeyValueStore::Clock::duration duration) {
+    const auto tenths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count() / 100;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
 }  // namespace
 
 // What the store and its worker thread share. The worker holds it too, so a worker that is
@@ -32,26 +46,34 @@ struct CloudKeyValueStore::Shared {
             if (stop) {
                 return;
             }
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            busy = true;
-            lock.unlock();
-            ICloudBackend::Result result;
-            try {
-                result = backend->Synchronize(job.exchange);
-            } catch (const std::exception& e) {
-                result = {false, e.what(), {}};
-            } catch (...) {
-                result = {false, "unknown error", {}};
-            }
-            lock.lock();
-            busy = false;
+            RunOldest(lock);
             if (stop) {
                 return;
             }
-            arrived.emplace_back(job.id, std::move(result));
-            answered.notify_all();
         }
+    }
+
+    // Runs the oldest job with the lock let go while the backend works.
+    void RunOldest(std::unique_lock<std::mutex>& lock) {
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        busy = true;
+        lock.unlock();
+        ICloudBackend::Result result;
+        try {
+            result = backend->Synchronize(job.exchange);
+        } catch (const std::exception& e) {
+            result = {false, e.what(), {}, ICloudBackend::Failure::Other, true};
+        } catch (...) {
+            result = {false, "unknown error", {}, ICloudBackend::Failure::Other, true};
+        }
+        lock.lock();
+        busy = false;
+        if (stop) {
+            return;
+        }
+        arrived.emplace_back(job.id, std::move(result));
+        answered.notify_all();
     }
 
     std::mutex mutex;
@@ -65,13 +87,18 @@ struct CloudKeyValueStore::Shared {
     std::thread worker;
 };
 
-CloudKeyValueStore::CloudKeyValueStore(std::unique_ptr<ICloudBackend> backend, NowSource now)
-    : description_(backend ? backend->Describe() : std::string()), now_(std::move(now)) {
+CloudKeyValueStore::CloudKeyValueStore(std::unique_ptr<ICloudBackend> backend, NowSource now,
+                                       Clock::duration maxSyncTime)
+    : description_(backend ? backend->Describe() : std::string()),
+      now_(std::move(now)),
+      maxSyncTime_(maxSyncTime) {
     if (!backend) {
         throw std::invalid_argument("CloudKeyValueStore needs a backend");
     }
     shared_ = std::make_shared<Shared>(std::move(backend));
-    shared_->worker = std::thread([shared = shared_] { shared->Run(); });
+    if constexpr (engine::HasThreads) {
+        shared_->worker = std::thread([shared = shared_] { shared->Run(); });
+    }
 }
 
 CloudKeyValueStore::~CloudKeyValueStore() {
@@ -84,6 +111,9 @@ CloudKeyValueStore::~CloudKeyValueStore() {
     }
     shared_->wake.notify_all();
     // A worker stuck in a backend that ignores its time limits must not hold up the game's exit.
+    if (!shared_->worker.joinable()) {
+        return;
+    }
     if (busy) {
         shared_->worker.detach();
     } else {
@@ -135,8 +165,9 @@ std::optional<std::string> CloudKeyValueStore::GetString(const std::string& key)
 void CloudKeyValueStore::Synchronize() {
     InFlight request;
     request.id = nextRequestId_++;
-    request.deadline = now_() + MaxSyncTime;
-    request.realDeadline = Clock::now() + MaxSyncTime;
+    const Clock::time_point called = Clock::now();
+    request.deadline = now_() + maxSyncTime_;
+    request.realDeadline = called + maxSyncTime_;
     request.writes = std::exchange(pending_, {});
     request.keys = keys_;
     if (!IsInitialized()) {
@@ -144,7 +175,9 @@ void CloudKeyValueStore::Synchronize() {
         inFlight_.push_back(std::move(request));
         return;
     }
-    Shared::Job job{request.id, {playerId_, request.writes, request.keys}};
+    // The deadline counts from this call, also for an exchange that waits behind another.
+    Shared::Job job{request.id,
+                    {playerId_, request.writes, request.keys, called + BackendTime(maxSyncTime_)}};
     inFlight_.push_back(std::move(request));
     {
         const std::lock_guard lock(shared_->mutex);
@@ -166,6 +199,12 @@ void CloudKeyValueStore::RemoveDidSynchronizeListener(int id) {
 void CloudKeyValueStore::Update() {
     {
         std::unique_lock lock(shared_->mutex);
+        if constexpr (!engine::HasThreads) {
+            // No worker: the backend answers here, one frame after the call.
+            while (!shared_->jobs.empty()) {
+                shared_->RunOldest(lock);
+            }
+        }
         if (waitForAnswers_ && !inFlight_.empty() && !inFlight_.front().refusal &&
             arrived_.count(inFlight_.front().id) == 0) {
             const long id = inFlight_.front().id;
@@ -189,12 +228,14 @@ void CloudKeyValueStore::Update() {
         ICloudBackend::Result result;
         if (front.refusal) {
             result.error = *front.refusal;
+            result.failure = ICloudBackend::Failure::Other;
         } else if (const auto it = arrived_.find(front.id); it != arrived_.end()) {
             result = std::move(it->second);
             arrived_.erase(it);
         } else if (now_() >= front.deadline) {
-            result.error = "no answer from " + description_ + " within " +
-                           std::to_string(MaxSyncTime.count()) + " s";
+            result.error = "no answer from " + description_ + " within " + Seconds(maxSyncTime_);
+            result.failure = ICloudBackend::Failure::Timeout;
+            result.maybeWritten = !front.writes.empty();
             const std::lock_guard lock(shared_->mutex);
             std::erase_if(shared_->jobs,
                           [&](const Shared::Job& job) { return job.id == front.id; });
@@ -213,19 +254,33 @@ void CloudKeyValueStore::Update() {
 }
 
 void CloudKeyValueStore::Finish(const InFlight& request, const ICloudBackend::Result& result) {
-    bool ok = result.ok;
+    Answer answer;
+    answer.ok = result.ok;
     std::string error = result.error;
+    if (!answer.ok) {
+        answer.failure = result.failure == ICloudBackend::Failure::None
+                             ? ICloudBackend::Failure::Other
+                             : result.failure;
+        answer.maybeWritten = result.maybeWritten;
+    }
+    for (const auto& [key, value] : result.values) {
+        if (answer.ok && value.size() > ICloudBackend::MaxValueBytes) {
+            answer = {false, ICloudBackend::Failure::TooLarge, false};
+            error = "'" + key + "' on " + description_ + " has " + std::to_string(value.size()) +
+                    " bytes, more than a cloud value";
+        }
+    }
     for (const auto& [key, value] : request.writes) {
-        if (!ok) {
+        if (!answer.ok) {
             break;
         }
         const auto it = result.values.find(key);
         if (it == result.values.end() || it->second != value) {
-            ok = false;
+            answer = {false, ICloudBackend::Failure::Other, true};
             error = "'" + key + "' read back from " + description_ + " is not what was written";
         }
     }
-    if (ok) {
+    if (answer.ok) {
         for (const auto& key : request.keys) {
             if (const auto it = result.values.find(key); it != result.values.end()) {
                 values_[key] = it->second;
@@ -236,10 +291,11 @@ void CloudKeyValueStore::Finish(const InFlight& request, const ICloudBackend::Re
     } else {
         engine::Debug::Log("[CloudKeyValueStore] Synchronize : failed: " + error);
     }
-    Notify(ok);
+    Notify(answer);
 }
 
-void CloudKeyValueStore::Notify(bool success) {
+void CloudKeyValueStore::Notify(const Answer& answer) {
+    lastAnswer_ = answer;
     std::vector<int> ids;
     for (const auto& [id, handler] : listeners_) {
         ids.push_back(id);
@@ -251,7 +307,7 @@ void CloudKeyValueStore::Notify(bool success) {
         }
         const DidSynchronizeHandler handler = it->second;  // the listener may remove itself
         if (handler) {
-            handler(success);
+            handler(answer.ok);
         }
     }
 }

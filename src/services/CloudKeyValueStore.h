@@ -15,9 +15,12 @@
 // from a backend by Synchronize. Every Synchronize is answered by exactly one did-synchronise
 // notification, delivered by Update() on the main thread, in call order, and no later than
 // MaxSyncTime after the call: a backend that hangs is reported as failed and its late answer is
-// dropped, so a caller waiting for the answer can never wait for good.
+// dropped, so a caller waiting for the answer can never wait for good. The backend is given a
+// deadline a little earlier for the whole exchange, so that it is free again by the time the
+// store answers and the next synchronise starts afresh.
 //
-// Main thread only; the backend runs on the store's own worker thread.
+// Main thread only; the backend runs on the store's own worker thread (in Update where the
+// build has no threads).
 class CloudKeyValueStore {
 public:
     using DidSynchronizeHandler = std::function<void(bool success)>;
@@ -26,8 +29,16 @@ public:
 
     static constexpr std::chrono::seconds MaxSyncTime{10};
 
-    // `now` is for tests.
-    explicit CloudKeyValueStore(std::unique_ptr<ICloudBackend> backend, NowSource now = Clock::now);
+    // How a synchronise ended, for the words the player is shown.
+    struct Answer {
+        bool ok = true;
+        ICloudBackend::Failure failure = ICloudBackend::Failure::None;
+        bool maybeWritten = false;  // failed, but the values it carried may have been written
+    };
+
+    // `now` and `maxSyncTime` are for tests.
+    explicit CloudKeyValueStore(std::unique_ptr<ICloudBackend> backend, NowSource now = Clock::now,
+                                Clock::duration maxSyncTime = MaxSyncTime);
     ~CloudKeyValueStore();
     CloudKeyValueStore(const CloudKeyValueStore&) = delete;
     CloudKeyValueStore& operator=(const CloudKeyValueStore&) = delete;
@@ -55,6 +66,8 @@ public:
     // during a notification is not called by it.
     int AddDidSynchronizeListener(DidSynchronizeHandler handler);
     void RemoveDidSynchronizeListener(int id);
+    // The answer being notified (during a notification), else the last one.
+    const Answer& LastAnswer() const { return lastAnswer_; }
 
     // Delivers the answers that have arrived or timed out. Called every frame.
     void Update();
@@ -62,6 +75,8 @@ public:
     // synchronise, so that each one is answered at the first Update after it whatever the
     // backend's speed: scripted runs then play the same every time.
     void SetWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
+    // Whether a synchronise waits for its answer, which a later Update delivers.
+    bool Waiting() const { return !inFlight_.empty(); }
 
     std::string Describe() const { return description_; }
     static bool IsValidKey(const std::string& key);
@@ -78,11 +93,12 @@ private:
     };
 
     void Finish(const InFlight& request, const ICloudBackend::Result& result);
-    void Notify(bool success);
+    void Notify(const Answer& answer);
 
     std::shared_ptr<Shared> shared_;  // with the worker thread
     std::string description_;
     NowSource now_;
+    Clock::duration maxSyncTime_;
     std::string playerId_;
     std::set<std::string> keys_;
     std::map<std::string, std::string> pending_;  // set here, not yet sent
@@ -93,4 +109,5 @@ private:
     std::map<int, DidSynchronizeHandler> listeners_;
     int nextListenerId_ = 1;
     bool waitForAnswers_ = false;
+    Answer lastAnswer_;
 };

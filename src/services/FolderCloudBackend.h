@@ -17,8 +17,8 @@
 // old enough to belong to no write still running.
 class FolderCloudBackend final : public ICloudBackend {
 public:
-    // A value larger than this is not the game's: reading it fails the synchronise.
-    static constexpr std::uintmax_t MaxValueBytes = 1024 * 1024;
+    // A value larger than this is not the game's: it is not read, and fails the synchronise.
+    static constexpr std::uintmax_t MaxValueBytes = ICloudBackend::MaxValueBytes;
     // A write ends, or its synchronise is given up, within seconds: a temporary file this old
     // is a leftover, whichever game on whichever machine made it.
     static constexpr std::chrono::minutes StaleTemporaryAge{1};

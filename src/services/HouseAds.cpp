@@ -295,6 +295,21 @@ void HouseAds::OnDestroy() {
     }
 }
 
+double HouseAds::SecondsUntilWork() const {
+    if (!_posted.empty() || (_showing && !_rewarded)) {
+        return 0.0;
+    }
+    const double now = engine::Time::GameTime();
+    double due = NoWork;
+    if (_videoLoad) {
+        due = std::min(due, _videoLoad->dueTime - now);
+    }
+    if (_bannerLoad && _banner) {
+        due = std::min(due, _bannerLoad->dueTime - now);
+    }
+    return std::max(0.0, due);
+}
+
 void HouseAds::Update(float /*deltaSeconds*/) {
     RaisePosted();
     AnswerLoads();

@@ -54,6 +54,8 @@ public:
 
 protected:
     void Update(float deltaSeconds) override;
+    // Every frame while a video counts down (its bar fills), else until the next load answers.
+    double SecondsUntilWork() const override;
     // Takes the overlay and the strip off the screen: nobody is left to answer them.
     void OnDestroy() override;
 

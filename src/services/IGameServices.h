@@ -37,4 +37,6 @@ public:
 
     // Runs the completions that are due. Called every frame.
     virtual void Update() = 0;
+    // Whether the next Update has completions to run.
+    virtual bool HasDueWork() const { return false; }
 };

@@ -41,6 +41,7 @@ public:
     void ReportProgress(const std::string& achievementId, double percent,
                         ReportHandler completion) override;
     void Update() override;
+    bool HasDueWork() const override { return !due_.empty(); }
 
     // The highest progress reported for the achievement, in percent; 0 when none.
     double ProgressOf(const std::string& achievementId) const;

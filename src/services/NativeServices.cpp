@@ -54,6 +54,12 @@ void NativeServices::Update() {
     }
 }
 
+bool NativeServices::HasDueWork() {
+    const auto& installed = Current();
+    return (installed.gameServices && installed.gameServices->HasDueWork()) ||
+           (installed.cloud && installed.cloud->Waiting());
+}
+
 engine::GameObject* NativeServices::OverlayHost() {
     return Current().overlayHost.Get();
 }

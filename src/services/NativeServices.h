@@ -25,6 +25,8 @@ public:
 
     // Delivers the completions and notifications that are due. Once a frame.
     static void Update();
+    // Whether Update has something to deliver, or a synchronise waits for its answer.
+    static bool HasDueWork();
 
     // The object the services' views are placed under; none: they make their own.
     static engine::GameObject* OverlayHost();

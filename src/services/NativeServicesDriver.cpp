@@ -32,6 +32,10 @@ void NativeServicesDriver::Update(float /*deltaSeconds*/) {
     }
 }
 
+double NativeServicesDriver::SecondsUntilWork() const {
+    return IsActiveDriver() && NativeServices::HasDueWork() ? 0.0 : NoWork;
+}
+
 void NativeServicesDriver::OnDestroy() {
     if (IsActiveDriver()) {
         ActiveDriver().Reset();

@@ -9,6 +9,8 @@ class NativeServicesDriver : public engine::Component {
 protected:
     void Awake() override;
     void Update(float deltaSeconds) override;
+    // Every frame while the services have answers to deliver or wait for one.
+    double SecondsUntilWork() const override;
     void OnDestroy() override;
 
 private:

@@ -4,12 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "data/HashedJsonWrappersContainer.h"
-#include "data/PrefHashedValContainer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "model/Progress.h"
 #include "services/NativeServices.h"
 #include "services/ServicesHelper.h"
 
@@ -22,6 +21,24 @@ void Call(const SavingHelper::OperationCompletedHandler& handler, bool success) 
     if (handler) {
         handler(success);
     }
+}
+
+SavingHelper::Failure FailureOf(const CloudKeyValueStore::Answer& answer) {
+    using Cloud = ICloudBackend::Failure;
+    switch (answer.failure) {
+        case Cloud::None:
+            return SavingHelper::Failure::None;
+        case Cloud::Timeout:
+            return SavingHelper::Failure::TimedOut;
+        case Cloud::LoginRefused:
+            return SavingHelper::Failure::LoginRefused;
+        case Cloud::TooLarge:
+            return SavingHelper::Failure::TooLarge;
+        case Cloud::Unreachable:
+        case Cloud::Other:
+            break;
+    }
+    return answer.maybeWritten ? SavingHelper::Failure::MaybeSaved : SavingHelper::Failure::Failed;
 }
 }  // namespace
 
@@ -57,23 +74,27 @@ void SavingHelper::Unsubscribe() {
     }
 }
 
-void SavingHelper::Complete(bool success) {
+void SavingHelper::Complete(Failure failure) {
+    _lastFailure = failure;
     // Cleared before the call: the handler may start the next operation.
     const OperationCompletedHandler handler = std::exchange(_completeHandler, nullptr);
-    Call(handler, success);
+    Call(handler, failure == Failure::None);
 }
 
-bool SavingHelper::Begin(void (SavingHelper::*operation)(OperationCompletedHandler),
+bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
                          OperationCompletedHandler& completedHandler,
                          void (SavingHelper::*onSynchronized)(bool)) {
     if (!_initialized) {
         // Initialisation and sign-in first; the operation then starts again from the top.
         engine::Handle<SavingHelper> self(this);
-        InitializeServices([self, operation, completedHandler](bool success) {
+        InitializeServices([self, startAgain, completedHandler](bool success) {
             SavingHelper* helper = self.Get();
             if (success && helper) {
-                (helper->*operation)(completedHandler);
+                startAgain(*helper);
             } else {
+                if (helper) {
+                    helper->_lastFailure = Failure::Failed;
+                }
                 Call(completedHandler, false);
             }
         });
@@ -90,21 +111,37 @@ bool SavingHelper::Begin(void (SavingHelper::*operation)(OperationCompletedHandl
 
 void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
     engine::Debug::Log("[SavingHelper] SaveGame : start");
-    if (!Begin(&SavingHelper::SaveGame, completedHandler, &SavingHelper::OnGameSaved)) {
+    const auto again = [completedHandler](SavingHelper& helper) {
+        helper.SaveGame(completedHandler);
+    };
+    if (!Begin(again, completedHandler, &SavingHelper::OnGameSaved)) {
         return;
     }
-
     std::string snapshot;
     try {
-        snapshot = PrefHashedValContainer::ToJsonString();
+        snapshot = Progress::Export();
     } catch (const std::exception& e) {
         // A tampered value stops the export; the save fails instead of waiting for good.
         engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
         _inAction = false;
         Unsubscribe();
-        Complete(false);
+        Complete(Failure::Failed);
         return;
     }
+    Send(snapshot);
+}
+
+void SavingHelper::SaveGame(std::string snapshot, OperationCompletedHandler completedHandler) {
+    engine::Debug::Log("[SavingHelper] SaveGame : start");
+    const auto again = [snapshot, completedHandler](SavingHelper& helper) {
+        helper.SaveGame(snapshot, completedHandler);
+    };
+    if (Begin(again, completedHandler, &SavingHelper::OnGameSaved)) {
+        Send(snapshot);
+    }
+}
+
+void SavingHelper::Send(const std::string& snapshot) {
     engine::Debug::Log("[SavingHelper] SaveGame : " + snapshot);
     CloudKeyValueStore& cloud = NativeServices::Cloud();
     cloud.SetString(DataKey, snapshot);
@@ -115,12 +152,15 @@ void SavingHelper::OnGameSaved(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameSaved : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
-    Complete(success);
+    Complete(success ? Failure::None : FailureOf(NativeServices::Cloud().LastAnswer()));
 }
 
 void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
     engine::Debug::Log("[SavingHelper] LoadGame : ");
-    if (!Begin(&SavingHelper::LoadGame, completedHandler, &SavingHelper::OnGameLoaded)) {
+    const auto again = [completedHandler](SavingHelper& helper) {
+        helper.LoadGame(completedHandler);
+    };
+    if (!Begin(again, completedHandler, &SavingHelper::OnGameLoaded)) {
         return;
     }
     NativeServices::Cloud().Synchronize();
@@ -131,26 +171,29 @@ void SavingHelper::OnGameLoaded(bool success) {
     _inAction = false;
     Unsubscribe();
 
-    bool result = false;
     const auto text = NativeServices::Cloud().GetString(DataKey);
-    if (success && text && !text->empty()) {
-        if (text->size() > HashedJsonWrappersContainer::MaxTextBytes) {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
-                               std::to_string(text->size()) + " bytes, more than a snapshot");
-        } else {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
-            // All or nothing: a text that is not a snapshot, or a store that cannot take it,
-            // leaves the device's progress as it was and fails the load.
-            try {
-                PrefHashedValContainer::FromJsonString(*text);
-                result = true;
-            } catch (const std::exception& e) {
-                engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
-                                   e.what());
-            }
+    Failure failure = Failure::Failed;
+    if (!success) {
+        failure = FailureOf(NativeServices::Cloud().LastAnswer());
+    } else if (!text || text->empty()) {
+        failure = Failure::NoSave;
+    } else if (text->size() > Progress::MaxSnapshotBytes) {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
+                           std::to_string(text->size()) + " bytes, more than a snapshot");
+        failure = Failure::TooLarge;
+    } else {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
+        // All or nothing: a text that is not a snapshot, or a store that cannot take it,
+        // leaves the device's progress as it was and fails the load.
+        try {
+            Progress::Import(*text);
+            failure = Failure::None;
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
+                               e.what());
         }
     }
-    Complete(result);
+    Complete(failure);
 }
 
 void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {

@@ -1,5 +1,6 @@
 #include "widgets/CountdownTimer.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -57,6 +58,19 @@ void CountdownTimer::Update(float /*deltaSeconds*/) {
     }
     WriteTimeLeft(left);
     _prevSkipTimeTicksUpdate = left;
+}
+
+double CountdownTimer::SecondsUntilWork() const {
+    if (!_inProgress || _prevSkipTimeTicksUpdate == std::numeric_limits<std::int64_t>::min()) {
+        return _inProgress ? 0.0 : NoWork;
+    }
+    const std::int64_t left =
+        engine::TicksLeft(_baseTimeTicks, _durationTicks, engine::Time::UtcNowTicks());
+    // Update writes again once the time left is more than a second from the one shown.
+    const std::int64_t untilWrite = engine::SaturatingSub(
+        left, engine::SaturatingSub(_prevSkipTimeTicksUpdate, engine::TicksPerSecond + 1));
+    const std::int64_t until = std::max<std::int64_t>(0, std::min(left, untilWrite));
+    return static_cast<double>(until) / static_cast<double>(engine::TicksPerSecond);
 }
 
 void CountdownTimer::WriteTimeLeft(std::int64_t left) {

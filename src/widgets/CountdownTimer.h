@@ -34,6 +34,8 @@ public:
 protected:
     void Start() override;
     void Update(float deltaSeconds) override;
+    // Until the shown time changes, or the countdown ends.
+    double SecondsUntilWork() const override;
 
 private:
     void WriteTimeLeft(std::int64_t left);

@@ -17,6 +17,9 @@ int ClampToInt(double value) {
 
 void CounterText::SetRealValue(int realValue, bool animated) {
     _completeHandled = false;
+    if (const auto handler = _targetHandler) {
+        handler(_displayedValue, realValue, animated && realValue != _displayedValue);
+    }
     if (animated) {
         _realValue = realValue;
         // Units per second in single precision, rounded away from zero.

@@ -11,6 +11,9 @@ class CounterText : public engine::Component {
 public:
     using CompleteHandlerDelegate = std::function<void()>;
     using ChangeHandlerDelegate = std::function<void(int value)>;
+    // Told of every new value to reach: the value shown at that moment, the new one, and
+    // whether the counter counts towards it (false: it jumps).
+    using TargetHandlerDelegate = std::function<void(int shown, int target, bool counting)>;
 
     static constexpr float Time = 2.0f;
 
@@ -26,9 +29,13 @@ public:
     }
     const ChangeHandlerDelegate& ChangeHandler() const { return _changeHandler; }
     void SetChangeHandler(ChangeHandlerDelegate handler) { _changeHandler = std::move(handler); }
+    void SetTargetHandler(TargetHandlerDelegate handler) { _targetHandler = std::move(handler); }
 
 protected:
     void Update(float deltaSeconds) override;
+    double SecondsUntilWork() const override {
+        return _displayedValue != _realValue ? 0.0 : NoWork;
+    }
 
 private:
     void ApplyRealValue(int realValue);
@@ -41,5 +48,6 @@ private:
     int _changeSpeed = 0;
     CompleteHandlerDelegate _completeHandler;
     ChangeHandlerDelegate _changeHandler;
+    TargetHandlerDelegate _targetHandler;
     bool _completeHandled = true;
 };

@@ -19,6 +19,7 @@ public:
 
 protected:
     void Update(float deltaSeconds) override;
+    double SecondsUntilWork() const override { return InProgress() ? 0.0 : NoWork; }
 
 private:
     LinearTween _tween;

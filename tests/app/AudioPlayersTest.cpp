@@ -13,6 +13,7 @@
 #include "scenes/ServiceHolder.h"
 #include "support/EngineHarness.h"
 #include "support/RecordingAudioDevice.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -212,6 +213,13 @@ struct StoredChoice {
     bool on;
 };
 
+void PrintTo(const StoredChoice& c, std::ostream* out) {
+    const std::string stored =
+        c.stored < 0 ? "minus " + std::to_string(-c.stored) : std::to_string(c.stored);
+    *out << testing_support::TestName((c.hasKey ? "stored " + stored : std::string("no key")) +
+                                      (c.on ? " on" : " off"));
+}
+
 class AudioChoiceTest : public ::testing::TestWithParam<StoredChoice> {};
 
 TEST_P(AudioChoiceTest, ChoiceIsReadAtCreation) {
@@ -230,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, AudioChoiceTest,
                          ::testing::Values(StoredChoice{false, 0, true},
                                            StoredChoice{true, 1, true}, StoredChoice{true, 7, true},
                                            StoredChoice{true, 0, false},
-                                           StoredChoice{true, -1, false}));
+                                           StoredChoice{true, -1, false}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

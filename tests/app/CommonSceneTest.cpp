@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppLinks.h"
@@ -17,6 +18,8 @@
 #include "localization/LocalizedText.h"
 #include "model/Question.h"
 #include "scenes/ServiceHolder.h"
+#include "services/AdsHelper.h"
+#include "services/AdsPackage.h"
 #include "services/NativeShare.h"
 #include "services/SavingHelper.h"
 #include "support/EngineHarness.h"
@@ -117,7 +120,7 @@ TEST_F(CommonSceneTest, ShareNamesTheTypeAndTheStorePageAndPointsAtTheLastTouch)
     harness.TapAt(1.25f, -2.5f);
     Common().ShareScreenshot(Question("twins", QuestionType::Face, "twins", "Words_twins"));
     const std::string expected =
-        "Can you help me solve this \"Two in one\" puzzle in Picture Quiz? " +
+        "Can you help me with this one in Picture Quiz? \"Who are these two?\" " +
         AppLinks::StorePage();
     EXPECT_EQ(shared.texts, std::vector<std::string>{expected});
     EXPECT_EQ(shared.anchor, (engine::Vec2{1.25f, -2.5f}));
@@ -157,6 +160,73 @@ TEST_F(CommonSceneTest, LanguageChangeRedrawsEveryViewEvenPastOneThatFails) {
     EXPECT_THROW(Common().OnLanguageChanged(), std::logic_error);
     EXPECT_EQ(label.GetComponent<engine::TextView>()->Text(), "Играть");
     EXPECT_EQ(hidden.GetComponent<engine::TextView>()->Text(), "Play") << "only active views";
+}
+
+// A phone's ads package: its video plays in a window of its own, outside the scene, so no view
+// of the game's takes the keys for it.
+class NativeWindowVideo final : public ads::RewardedVideo {
+public:
+    void LoadAd(const ads::AdRequest&, const std::string&) override {
+        loaded_ = true;
+        Loaded.Raise(*this, {});
+    }
+    bool IsLoaded() const override { return loaded_; }
+    void Show() override {
+        if (std::exchange(loaded_, false)) {
+            Opening.Raise(*this, {});
+            Started.Raise(*this, {});
+        }
+    }
+    void Close() { Closed.Raise(*this, {}); }
+
+private:
+    bool loaded_ = false;
+};
+
+class NativeWindowAds final : public ads::AdsPackage {
+public:
+    void Initialize(const std::string&) override {}
+    std::shared_ptr<ads::RewardedVideo> GetRewardedVideo() override { return video; }
+    std::unique_ptr<ads::Banner> CreateBanner(const std::string&, ads::AdSize,
+                                              ads::AdPosition) override {
+        struct NoBanner final : ads::Banner {
+            void LoadAd(const ads::AdRequest&) override {}
+            void Show() override {}
+            void Hide() override {}
+        };
+        return std::make_unique<NoBanner>();
+    }
+    std::shared_ptr<NativeWindowVideo> video = std::make_shared<NativeWindowVideo>();
+};
+
+// The back key during such a video neither quits nor leaves the scene: the player would lose
+// the reward being watched for. Once the video is closed, it goes back again.
+TEST(CommonSceneVideoTest, TheBackKeyWaitsForAVideoOutsideTheScene) {
+    testing_support::EngineHarness harness;
+    harness.Engine().RegisterScene("Shell", [](engine::Scene&) {
+        engine::GameObject& holder = engine::CreateObject("StaticContainer");
+        holder.AddComponent<NativeWindowAds>();
+        holder.AddComponent<AdsHelper>();
+        holder.AddComponent<StaticContainer>();
+        engine::CreateObject("SceneRoot")
+            .AddComponent<CommonScene>()
+            .SetBackAction(CommonScene::BackAction::Quit);
+    });
+    harness.Engine().LoadSceneNow("Shell");
+    harness.Frames(1);
+    auto* ads = StaticContainer::AdsHelper();
+    ASSERT_NE(ads, nullptr);
+    ads->PlayVideo([] {});
+    ASSERT_TRUE(ads->VideoShowing());
+
+    harness.PressBack();
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    EXPECT_FALSE(harness.LogContains("[CommonScene] GoBack : Quit"));
+
+    harness.Find("StaticContainer").GetComponent<NativeWindowAds>()->video->Close();
+    harness.PressBack();
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    engine::Application::ClearQuit();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/FaultyStore.h"
 #include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 
@@ -338,43 +339,16 @@ TEST_F(PrefHashedValContainerTest, ARejectedValueIsValidOnceWrittenOrImported) {
     EXPECT_EQ(lastQuestion->Value(), 0);
 }
 
-// Passes everything to a real store but fails the hash write of one name, as a full disk or a
-// killed process would between the two writes of a pair.
-class HashWriteFails final : public engine::PreferenceStore {
-public:
-    HashWriteFails(engine::PreferenceStore& inner, std::string failingKey)
-        : inner_(inner), failingKey_(std::move(failingKey)) {}
-    bool HasKey(const std::string& key) const override { return inner_.HasKey(key); }
-    std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
-        return inner_.GetInt(key, def);
-    }
-    std::string GetString(const std::string& key, const std::string& def) const override {
-        return inner_.GetString(key, def);
-    }
-    void SetInt(const std::string& key, std::int32_t value) override { inner_.SetInt(key, value); }
-    void SetString(const std::string& key, const std::string& value) override {
-        if (key == failingKey_) {
-            throw std::runtime_error("disk full");
-        }
-        inner_.SetString(key, value);
-    }
-    void DeleteKey(const std::string& key) override { inner_.DeleteKey(key); }
-    void Save() override { inner_.Save(); }
-    void BeginBatch() override { inner_.BeginBatch(); }
-    void CommitBatch() override { inner_.CommitBatch(); }
-    void RollbackBatch() noexcept override { inner_.RollbackBatch(); }
-
-private:
-    engine::PreferenceStore& inner_;
-    std::string failingKey_;
-};
-
 TEST_F(PrefHashedValContainerTest, AFailedHashWriteLeavesTheStoredPairAsItWas) {
     const testing_support::ScopedTempDir dir("pq-pair");
     const auto file = dir / "prefs.sqlite3";
     {
         auto real = platform::SqlitePreferenceStore::Open(file);
-        const testing_support::Run run(std::make_unique<HashWriteFails>(*real, "money_h"));
+        // The hash write fails, as a full disk or a killed process would between the two
+        // writes of a pair.
+        auto faulty = std::make_unique<testing_support::FaultyStore>(*real);
+        faulty->failingKey = "money_h";
+        const testing_support::Run run(std::move(faulty));
         real->SetInt("money_v", 150);
         real->SetString("money_h", Money150);
         EXPECT_THROW(PrefHashedValContainer::GetInt("money")->SetValue(230), std::runtime_error);
@@ -429,7 +403,9 @@ TEST_F(PrefHashedValContainerTest, AnImportWhoseStoreWriteFailsChangesNothing) {
     {
         auto real = platform::SqlitePreferenceStore::Open(file);
         // money comes after last_question in the snapshot: its pair is the one that fails.
-        const testing_support::Run run(std::make_unique<HashWriteFails>(*real, "money_h"));
+        auto faulty = std::make_unique<testing_support::FaultyStore>(*real);
+        faulty->failingKey = "money_h";
+        const testing_support::Run run(std::move(faulty));
         const auto progress = PrefHashedValContainer::GetInt("last_question");
         progress->SetValue(2);
         EXPECT_THROW(PrefHashedValContainer::FromJsonString(cloud), std::runtime_error);

@@ -9,6 +9,7 @@
 #include "data/PrefHashedValContainer.h"
 #include "data/PrefsHelper.h"
 #include "data/PrefsTransaction.h"
+#include "support/FaultyStore.h"
 #include "support/FreshState.h"
 
 namespace {
@@ -37,40 +38,12 @@ TEST(PrefsTransactionTest, AnErrorPutsTheStoreAndTheHeldValuesBack) {
 // The store fails the last write of a reset (the coins): the progress is not reset alone, on disk
 // or in memory.
 TEST(PrefsTransactionTest, AResetCutShortChangesNothing) {
-    // The memory store, failing the write of the coins once armed.
-    class FailsMoney final : public engine::PreferenceStore {
-    public:
-        bool HasKey(const std::string& key) const override { return inner.HasKey(key); }
-        std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
-            return inner.GetInt(key, def);
-        }
-        std::string GetString(const std::string& key, const std::string& def) const override {
-            return inner.GetString(key, def);
-        }
-        void SetInt(const std::string& key, std::int32_t value) override {
-            if (armed && key == "money_v") {
-                throw std::runtime_error("disk full");
-            }
-            inner.SetInt(key, value);
-        }
-        void SetString(const std::string& key, const std::string& value) override {
-            inner.SetString(key, value);
-        }
-        void DeleteKey(const std::string& key) override { inner.DeleteKey(key); }
-        void Save() override {}
-        void BeginBatch() override { inner.BeginBatch(); }
-        void CommitBatch() override { inner.CommitBatch(); }
-        void RollbackBatch() noexcept override { inner.RollbackBatch(); }
-
-        engine::MemoryPreferenceStore inner;
-        bool armed = false;
-    };
-    auto owned = std::make_unique<FailsMoney>();
-    FailsMoney& store = *owned;
+    auto owned = std::make_unique<testing_support::FaultyStore>();
+    testing_support::FaultyStore& store = *owned;
     const testing_support::Run run(std::move(owned));
     PrefHashedValContainer::GetInt("last_question")->SetValue(12);
     PrefHashedValContainer::GetInt("money")->SetValue(150);
-    store.armed = true;
+    store.failingKey = "money_v";
 
     EXPECT_THROW(PrefHashedValContainer::Reset(), std::runtime_error);
 

@@ -9,9 +9,13 @@
 #include "app/CommonScene.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/DialogContainer.h"
+#include "dialogs/OneButtonDialog.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "localization/LocalizedText.h"
 #include "model/Constants.h"
+#include "scenes/DialogTemplate.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/Look.h"
 #include "scenes/ServiceHolder.h"
@@ -232,11 +236,59 @@ TEST_F(DialogStackTest, CallerErrorsFailClearlyAndLeaveNothingBehind) {
         Container().OpenRightAnswerDialog(nullptr, 10, 15, {});
         FAIL() << "no template, no dialog";
     } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("right-answer dialog"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("RightResultDialog"), std::string::npos) << e.what();
     }
     harness.Frames(1);
     EXPECT_EQ(harness.DialogStack(), Names{});
     EXPECT_EQ(harness.TryFind("RightResultDialog"), nullptr);
+}
+
+// A kind of dialog of its own: its template registers for its scene here, and it opens by its
+// kind with nothing added to the container or to the scenes' other files.
+constexpr const char* NoticeScene = "Notice";
+const DialogTemplate::Registration notice({
+    .kind = "NoticeDialog",
+    .scene = NoticeScene,
+    .build =
+        [](engine::GameObject& root) {
+            auto& dialog = root.AddComponent<OneButtonDialog>();
+            const auto text = [&root](const char* name) -> LocalizedText& {
+                engine::GameObject& object = engine::CreateObject(name, &root);
+                object.AddComponent<engine::TextView>();
+                return object.AddComponent<LocalizedText>();
+            };
+            dialog.SetTextViews(text("title"), text("body"));
+        },
+});
+
+TEST(DialogKindTest, AKindRegisteredForItsSceneOpensThereByItsKindAndNowhereElse) {
+    testing_support::EngineHarness harness;
+    for (const std::string scene : {"Other", NoticeScene}) {
+        harness.Engine().RegisterScene(scene, [scene](engine::Scene&) {
+            BuildDialogContainer(look::Canvas(engine::CreateObject("SceneRoot")), scene);
+        });
+    }
+    harness.Engine().LoadSceneNow("Other");
+    harness.Frames(1);
+    EXPECT_FALSE(harness.Dialogs().HasTemplate("NoticeDialog"));
+    EXPECT_TRUE(harness.Dialogs().HasTemplate("OneButtonDialog")) << "every scene's kinds";
+    EXPECT_FALSE(harness.Dialogs().HasTemplate("WrongResultDialog")) << "the game scene's own";
+
+    harness.Engine().LoadSceneNow(NoticeScene);
+    harness.Frames(1);
+    std::string title;
+    harness.Dialogs().Open<OneButtonDialog>("NoticeDialog", [&](OneButtonDialog& dialog) {
+        dialog.SetTitle("Dialog_ok");
+        title = "set";
+    });
+    EXPECT_EQ(title, "set") << "configured before it shows";
+    EXPECT_EQ(harness.DialogStack(), Names{"OneButtonDialog"});
+    EXPECT_TRUE(harness.IsActive("NoticeDialog"));
+    // Opened as what it is not: nothing is left behind.
+    EXPECT_THROW(harness.Dialogs().Open<CommonScene>("NoticeDialog", [](CommonScene&) {}),
+                 std::logic_error);
+    harness.Frames(1);
+    EXPECT_EQ(harness.DialogStack(), Names{"OneButtonDialog"});
 }
 
 // The container on an object that outlives its scene, as the game's own containers do not.

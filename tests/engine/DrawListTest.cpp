@@ -1,7 +1,10 @@
 // What a scene draws, read from the null backend's record of the frame: no pixels needed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -119,6 +122,62 @@ TEST(DrawListTest, ASmallSceneDrawsInHierarchyOrderWithItsColoursTextsAndPlaces)
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[3].color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_EQ(backend.LastFrame().TextOf(commands[4]), "Go");
+}
+
+// A host shows a frame only when the scenes draw something else than the frame shown last:
+// a moved view, another colour or text, or another sprite, even one of the same name and size
+// made where a freed one was.
+TEST(DrawListTest, AFrameIsShownOnlyWhenItDrawsSomethingElse) {
+    testing_support::EngineHarness harness;
+    harness.Engine().RegisterScene("Small", [](engine::Scene&) {
+        GameObject& canvas = Panel("canvas", {}, 5.625f, 10.0f, {0.1f, 0.2f, 0.3f, 1.0f});
+        engine::CreateObject("picture", &canvas)
+            .AddComponent<engine::SpriteView>()
+            .SetSprite(engine::Sprites::Solid(10, 10, 0xFF0000FFu, "red"));
+        GameObject& label = engine::CreateObject("label", &canvas);
+        label.SetSize(2.0f, 1.0f);
+        label.AddComponent<engine::TextView>().SetText("Play");
+    });
+    harness.Engine().LoadSceneNow("Small");
+    harness.Frames(1);
+    engine::DrawList before;
+    engine::DrawList after;
+    engine::BuildDrawList(harness.Engine(), before);
+    engine::BuildDrawList(harness.Engine(), after);
+    EXPECT_TRUE(before == after);
+
+    platform::NullBackend backend;
+    EXPECT_TRUE(backend.ShowFrame(harness.Engine()));
+    EXPECT_FALSE(backend.ShowFrame(harness.Engine()));
+    EXPECT_EQ(backend.RenderedFrames(), 1);
+    EXPECT_EQ(backend.PresentedFrames(), 1);
+
+    auto& text = *harness.Find("label").GetComponent<engine::TextView>();
+    auto& picture = *harness.Find("picture").GetComponent<engine::SpriteView>();
+    auto& canvas = *harness.Find("canvas").GetComponent<engine::ImageView>();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"a text", [&] { text.SetText("Plan"); }},
+        {"the same text again", [&] { text.SetText("Play"); }},
+        {"a colour",
+         [&] {
+             canvas.SetColor({0.1f, 0.2f, 0.3f, 0.9f});
+         }},
+        {"a place",
+         [&] {
+             harness.Find("label").SetLocalPosition({0.0f, 0.01f, 0.0f});
+         }},
+        {"a new sprite like the old one",
+         [&] {
+             picture.SetSprite(nullptr);  // the old one goes first: its address is free
+             picture.SetSprite(engine::Sprites::Solid(10, 10, 0xFF0000FFu, "red"));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(backend.ShowFrame(harness.Engine())) << what;
+        EXPECT_FALSE(backend.ShowFrame(harness.Engine())) << what << ", once more";
+    }
+    EXPECT_EQ(backend.FramesShown(), 1 + static_cast<std::int64_t>(changes.size()));
 }
 
 }  // namespace

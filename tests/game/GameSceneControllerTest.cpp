@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 #include "engine/Scene.h"
 #include "model/IGame.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ struct StartingCoinsCase {
     int expected;
 };
 
+void PrintTo(const StartingCoinsCase& c, std::ostream* out) {
+    *out << testing_support::TestName("question " + std::to_string(c.lastQuestion + 1) + " with " +
+                                      std::to_string(c.money) + " coins");
+}
+
 class StartingCoinsTest : public game_test::GameSceneTest<>,
                           public ::testing::WithParamInterface<StartingCoinsCase> {};
 
@@ -29,7 +35,8 @@ TEST_P(StartingCoinsTest, AreGivenAtZeroCoinsOnTheFirstQuestionOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartingCoinsTest,
                          ::testing::Values(StartingCoinsCase{0, 0, 200}, StartingCoinsCase{1, 0, 0},
-                                           StartingCoinsCase{0, 5, 5}));
+                                           StartingCoinsCase{0, 5, 5}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(GameSceneControllerTest, StartsOnTheCurrentQuestion) {
     Start({Q("CAT"), Q("DOG|OWL", QuestionType::Face, "face_cat_dog")}, 1);
@@ -223,6 +230,32 @@ TEST_F(GameSceneControllerTest, NextSetsUpTheGamesCurrentQuestionUntilNoneIsLeft
     harness.Tap("okButton");
     EXPECT_TRUE(harness.DialogStack().empty());
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
+}
+
+// The end of the game is no dead end: its dialog, closed by its button or by the back key,
+// leads to the menu, and so does the one a completed game starts with.
+TEST_F(GameSceneControllerTest, AnyWayOutOfTheGameCompletedDialogLeadsToTheMenu) {
+    for (const bool backKey : {false, true}) {
+        for (const int lastQuestion : {0, 1}) {
+            SCOPED_TRACE(std::string(backKey ? "back key" : "button") +
+                         (lastQuestion ? ", started completed" : ", answered last"));
+            Start({Q("CAT")}, lastQuestion);
+            if (lastQuestion == 0) {
+                Controller().Game()->OnCurrentQuestionCompleted();
+                Controller().Next();
+            }
+            harness.Frames(1);
+            ASSERT_EQ(harness.DialogStack(), (std::vector<std::string>{"OneButtonDialog"}));
+            if (backKey) {
+                harness.PressBack();
+            } else {
+                harness.Tap("okButton");
+            }
+            harness.Frames(1);
+            EXPECT_TRUE(harness.DialogStack().empty());
+            EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "MainMenu");
+        }
+    }
 }
 
 TEST_F(GameSceneControllerTest, TheMenuButtonGoesBackToTheMainMenu) {

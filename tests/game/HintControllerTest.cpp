@@ -11,6 +11,7 @@
 #include "localization/Utf.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ struct PurchaseCase {
     int price;
 };
 
+void PrintTo(const PurchaseCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
 class HintPurchaseTest : public HintControllerTest,
                          public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -107,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"removeRedundantButton", HintType::RemoveRedundant,
                                    "Remove extra letters",
                                    "Remove every letter the answer does not need for 100 coins?",
-                                   100}));
+                                   100}),
+    ::testing::PrintToStringParamName());
 
 // The balance is tested first: a hint that could not be applied anyway is refused for coins.
 TEST_F(HintControllerTest, TooFewCoinsComeBeforeNotApplicable) {
@@ -314,6 +320,10 @@ struct StaticIndexCase {
     const char16_t* shown;
 };
 
+void PrintTo(const StaticIndexCase& c, std::ostream* out) {
+    *out << testing_support::TestName(std::string(c.answer) + " " + std::to_string(c.count));
+}
+
 class OpenStaticIndexTest : public HintControllerTest,
                             public ::testing::WithParamInterface<StaticIndexCase> {};
 
@@ -336,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Places, OpenStaticIndexTest,
                                            StaticIndexCase{"FROG", 2, u"_RO_"},
                                            StaticIndexCase{"OWL", 2, u"OW_"},
                                            StaticIndexCase{"OX", 1, u"O_"},
-                                           StaticIndexCase{"OWL", 0, u"___"}));
+                                           StaticIndexCase{"OWL", 0, u"___"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(HintControllerTest, AHintTypeOutsideTheEnumerationIsRefused) {
     Play({Q("CAT")}, 0, 1000);

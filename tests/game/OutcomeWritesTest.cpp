@@ -11,6 +11,7 @@
 #include "model/Constants.h"
 #include "model/IGame.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
+#include "support/FaultyStore.h"
 #include "support/FreshState.h"
 #include "support/ScopedTempDir.h"
 
@@ -18,46 +19,7 @@ namespace {
 
 using game_test::Q;
 using platform::SqlitePreferenceStore;
-
-// The game's SQLite store, failing the write of one key as a full disk or a killed process
-// would in the middle of an outcome's writes.
-class OneKeyFails final : public engine::PreferenceStore {
-public:
-    OneKeyFails(std::unique_ptr<SqlitePreferenceStore> inner, std::string failingKey)
-        : inner_(std::move(inner)), failingKey_(std::move(failingKey)) {}
-    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
-    std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
-        return inner_->GetInt(key, def);
-    }
-    std::string GetString(const std::string& key, const std::string& def) const override {
-        return inner_->GetString(key, def);
-    }
-    void SetInt(const std::string& key, std::int32_t value) override {
-        Check(key);
-        inner_->SetInt(key, value);
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        Check(key);
-        inner_->SetString(key, value);
-    }
-    void DeleteKey(const std::string& key) override { inner_->DeleteKey(key); }
-    void Save() override { inner_->Save(); }
-    void BeginBatch() override { inner_->BeginBatch(); }
-    void CommitBatch() override { inner_->CommitBatch(); }
-    void RollbackBatch() noexcept override { inner_->RollbackBatch(); }
-
-    bool armed = false;
-
-private:
-    void Check(const std::string& key) const {
-        if (armed && key == failingKey_) {
-            throw std::runtime_error("disk full writing " + key);
-        }
-    }
-
-    std::unique_ptr<SqlitePreferenceStore> inner_;
-    std::string failingKey_;
-};
+using testing_support::FaultyStore;
 
 class OutcomeWritesTest : public game_test::ThemeSceneTest {
 protected:
@@ -65,9 +27,11 @@ protected:
     ~OutcomeWritesTest() override { engine::Prefs::Install(nullptr); }
 
     // The game plays over the store file; `failingKey` fails once armed.
-    OneKeyFails& UseFile(const std::string& failingKey = {}) {
-        auto store = std::make_unique<OneKeyFails>(SqlitePreferenceStore::Open(file), failingKey);
-        OneKeyFails& installed = *store;
+    FaultyStore& UseFile(const std::string& failingKey = {}) {
+        auto store = std::make_unique<FaultyStore>(SqlitePreferenceStore::Open(file));
+        store->failingKey = failingKey;
+        store->armed = false;
+        FaultyStore& installed = *store;
         engine::Prefs::Install(std::move(store));
         return installed;
     }
@@ -103,7 +67,7 @@ TEST_F(OutcomeWritesTest, ARightAnswerIsOnDiskAtOnce) {
 // The coins' write fails after the progress was written: neither reaches the file, and the
 // game keeps agreeing with it: the same question, the same coins, no dialog.
 TEST_F(OutcomeWritesTest, ARightAnswerWhoseCoinsCannotBeWrittenMovesNothing) {
-    OneKeyFails& store = UseFile("money_v");
+    FaultyStore& store = UseFile("money_v");
     Play({Q("CAT"), Q("DOG")}, 0, 100);
     store.armed = true;
     Type(u"CAT");
@@ -117,7 +81,7 @@ TEST_F(OutcomeWritesTest, ARightAnswerWhoseCoinsCannotBeWrittenMovesNothing) {
 
 // The same for a skip: the question done and the lock's time go together or not at all.
 TEST_F(OutcomeWritesTest, ASkipWhoseTimeCannotBeWrittenMovesNothing) {
-    OneKeyFails& store = UseFile(WrongResultDialog::SkipTimePref);
+    FaultyStore& store = UseFile(WrongResultDialog::SkipTimePref);
     Play({Q("CAT"), Q("DOG")}, 0, 100);
     for (int i = 0; i < 3; ++i) {
         TypeWrong();

@@ -95,7 +95,7 @@ TEST_F(ResultDialogTest, CoinTokensLeaveInTurnAndCountTheCounterUp) {
             targets.push_back(counter.GetRealValue());
         }
     }
-    const double frame = harness.Step();
+    const auto frame = static_cast<double>(harness.Step());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         ASSERT_TRUE(left.count(tokens[i])) << i;
         EXPECT_NEAR(left[tokens[i]] - left[tokens[0]], 0.05 * static_cast<double>(i), 1.5 * frame)
@@ -127,6 +127,10 @@ struct NoTokenCase {
     int after;
 };
 
+void PrintTo(const NoTokenCase& c, std::ostream* out) {
+    *out << (c.wrong ? "wrong" : "near");
+}
+
 class NoTokenTest : public ResultDialogTest, public ::testing::WithParamInterface<NoTokenCase> {};
 
 // No coins won: no token flies; the counter counts from the old balance to the balance.
@@ -150,12 +154,20 @@ TEST_P(NoTokenTest, TheCounterCountsToTheBalanceWithoutTokens) {
 
 INSTANTIATE_TEST_SUITE_P(Results, NoTokenTest,
                          ::testing::Values(NoTokenCase{true, 100, 96},
-                                           NoTokenCase{false, 100, 100}));
+                                           NoTokenCase{false, 100, 100}),
+                         ::testing::PrintToStringParamName());
 
 struct NumberCase {
     const char16_t* typed;
     const char* number;
 };
+
+// Right, near or wrong: by the letters typed wrongly.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    const std::u16string typed = c.typed;
+    const auto wrong = std::count(typed.begin(), typed.end(), u'?');
+    *out << (wrong == 0 ? "right" : wrong == 1 ? "near" : "wrong");
+}
 
 class QuestionNumberTest : public ResultDialogTest,
                            public ::testing::WithParamInterface<NumberCase> {};
@@ -182,7 +194,8 @@ TEST_P(QuestionNumberTest, ShowsTheQuestionJustPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Results, QuestionNumberTest,
                          ::testing::Values(NumberCase{u"OWL", "10"}, NumberCase{u"OW?", "10"},
-                                           NumberCase{u"???", "10"}));
+                                           NumberCase{u"???", "10"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ResultDialogTest, NextSetsUpTheNextQuestionAndCloses) {
     Play({Q("OWL"), Q("DOG")});
@@ -218,6 +231,39 @@ TEST_F(ResultDialogTest, RestartSetsUpTheSameQuestionAgain) {
     EXPECT_EQ(ShownLetters(), u"G_____E");
     EXPECT_EQ(States(), std::vector<AnswerLetter::State>(7, AnswerLetter::State::Default));
     EXPECT_EQ(Progress(), 0);
+}
+
+// However a wrong answer's dialog goes but by a retry, the slots lose the wrong look and keep
+// their letters; a letter a hint opened shows the hint's colour again, after a retry too.
+TEST_F(ResultDialogTest, AWrongResultThatGoesLeavesTheAnswerUnjudged) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "back key");
+        Play({Q("GIRAFFE"), Q("DOG")}, 0, 200);
+        Hints().TryUseHint(HintType::FirstAndLast);
+        harness.Wait(0.2f);
+        for (int i = 0; i < 5; ++i) {
+            TypeWrong();
+        }
+        ASSERT_NE(Result<WrongResultDialog>(), nullptr);
+        const std::u16string typed = ShownLetters();
+        if (retry) {
+            harness.Tap("restartButton");
+        } else {
+            harness.PressBack();
+        }
+        harness.Frames(1);
+        harness.Wait(0.2f);
+        EXPECT_TRUE(harness.DialogStack().empty());
+        EXPECT_EQ(States(), std::vector<AnswerLetter::State>(7, AnswerLetter::State::Default));
+        EXPECT_EQ(ShownLetters(), retry ? u"G_____E" : typed);
+        for (const auto& slot : Slots()) {
+            const engine::Color colour = slot->Text()->GetColor();
+            const engine::Color expected =
+                slot->Blocked() ? HintController::FirstAndLastHintColor : engine::Color{1, 1, 1, 1};
+            EXPECT_EQ(colour.r, expected.r);
+            EXPECT_EQ(colour.b, expected.b);
+        }
+    }
 }
 
 // Opened 59 minutes after the last skip: the skip waits, with about a minute shown, and is
@@ -279,6 +325,45 @@ TEST_F(ResultDialogTest, ASkipCompletesTheQuestionAndLocksTheNextOnes) {
     harness.Frames(1);
     EXPECT_FALSE(ButtonOf("skipButton").Interactable());
     EXPECT_TRUE(ButtonOf("restartButton").gameObject().ActiveSelf());
+}
+
+// After a skip the dialog says so and tells the answer in place of its message; a near answer's
+// dialog tells the word its crossed-out letter belongs in. Face answers read in their order.
+TEST_F(ResultDialogTest, ASkipOrANearAnswerTellsTheAnswer) {
+    auto text = [](const Dialog& dialog, const std::string& path) -> std::string {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object ? object->GetComponent<engine::TextView>()->Text() : "(none)";
+    };
+    auto shown = [](const Dialog& dialog, const std::string& path) {
+        const engine::GameObject* object = dialog.gameObject().Find(path);
+        return object && object->ActiveSelf();
+    };
+    Play({Q("CAT|DOG", QuestionType::Face), Q("OWL")});
+    for (int i = 0; i < 6; ++i) {
+        TypeWrong();
+    }
+    auto* wrong = Result<WrongResultDialog>();
+    ASSERT_NE(wrong, nullptr);
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Not quite");
+    EXPECT_FALSE(shown(*wrong, "panel/answerPlate"));
+    wrong->OnRewardedVideoFinished();
+    harness.Frames(1);
+    EXPECT_EQ(text(*wrong, "panel/title"), "Question skipped");
+    EXPECT_FALSE(shown(*wrong, "panel/message"));
+    EXPECT_TRUE(shown(*wrong, "panel/answerPlate"));
+    EXPECT_EQ(text(*wrong, "panel/answerPlate/answer"), "Answer: CAT DOG");
+    harness.Tap("nextButton");
+    harness.Frames(1);
+
+    Type(u"OW");
+    TypeWrong();
+    harness.Frames(1);
+    auto* near = Result<NormResultDialog>();
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(text(*near, "panel/title"), "Almost!");
+    EXPECT_TRUE(shown(*near, "panel/answerPlate"));
+    EXPECT_EQ(text(*near, "panel/answerPlate/answer"), "Answer: OWL");
 }
 
 // Skip asks first; with no video ready its yes changes nothing.

@@ -12,6 +12,7 @@
 #include "game/RightResultDialog.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
+#include "support/TestName.h"
 
 namespace {
 
@@ -77,6 +78,11 @@ struct OutcomeCase {
     const char* sound;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << testing_support::TestName(std::string(c.dialog) + " from " +
+                                      std::to_string(c.moneyBefore) + " coins");
+}
+
 class OutcomeTest : public ThemeGameSceneControllerTest,
                     public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -123,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{u"GIRAFFE", 100, 107, 1, "RightResultDialog", State::Right, "sound_correctly"},
         OutcomeCase{u"GIRAF?E", 100, 100, 1, "NormResultDialog", State::NormRight, "sound_draw"},
         OutcomeCase{u"G?RAF?E", 100, 97, 0, "WrongResultDialog", State::Wrong, "sound_game_over"},
-        OutcomeCase{u"???????", 2, 0, 0, "WrongResultDialog", State::Wrong, "sound_game_over"}));
+        OutcomeCase{u"???????", 2, 0, 0, "WrongResultDialog", State::Wrong, "sound_game_over"}),
+    ::testing::PrintToStringParamName());
 
 TEST(WrongAnswerChargeTest, IsHalfTheSlotsTruncated) {
     const std::vector<std::pair<int, int>> cases{{1, 0}, {2, 1}, {3, 1}, {7, 3}, {20, 10}};
@@ -137,6 +144,10 @@ struct OrderCase {
     const char* dialog;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << testing_support::TestName(QuestionTypeName(c.type));
+}
+
 class WordOrderTest : public ThemeGameSceneControllerTest,
                       public ::testing::WithParamInterface<OrderCase> {};
 
@@ -149,7 +160,8 @@ TEST_P(WordOrderTest, RotatedWordsAreRightOnAFaceQuestionOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Types, WordOrderTest,
                          ::testing::Values(OrderCase{QuestionType::Face, "RightResultDialog"},
-                                           OrderCase{QuestionType::Shadow, "WrongResultDialog"}));
+                                           OrderCase{QuestionType::Shadow, "WrongResultDialog"}),
+                         ::testing::PrintToStringParamName());
 
 // Near in a rotated order: each typed word is coloured against the word it was matched with,
 // so only the one differing letter is marked.
@@ -168,6 +180,10 @@ struct LookAlikeCase {
     std::vector<State> states;
 };
 
+void PrintTo(const LookAlikeCase& c, std::ostream* out) {
+    *out << c.dialog;
+}
+
 class LookAlikeTest : public ThemeGameSceneControllerTest,
                       public ::testing::WithParamInterface<LookAlikeCase> {};
 
@@ -185,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Letters, LookAlikeTest,
                                            LookAlikeCase{u"ЗЭО?",
                                                          "NormResultDialog",
                                                          {State::NormWrong, State::NormWrong,
-                                                          State::NormRight, State::NormWrong}}));
+                                                          State::NormRight, State::NormWrong}}),
+                         ::testing::PrintToStringParamName());
 
 // A Missing question shows its solved picture for two seconds first; meanwhile nothing is
 // judged, however the slots are filled. Afterwards each complete filling judges again.
@@ -252,6 +269,10 @@ struct LockCase {
     const char* countdown;
 };
 
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << testing_support::TestName(c.name);
+}
+
 class OpenWordLockTest : public ThemeGameSceneControllerTest,
                          public ::testing::WithParamInterface<LockCase> {};
 
@@ -282,11 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"an hour less a tick", -Hour + 1, true, true, ""},
                       LockCase{"59 minutes ago", -59 * engine::TicksPerMinute, true, true, "01:00"},
                       LockCase{"five hours ahead", 5 * Hour, true, true, "60:00"}),
-    [](const auto& param) {
-        std::string name = param.param.name;
-        std::erase(name, ' ');
-        return name;
-    });
+    ::testing::PrintToStringParamName());
 
 // The countdown's end gives the offer back.
 TEST_F(ThemeGameSceneControllerTest, TheOfferComesBackWhenTheCountdownEnds) {
@@ -319,8 +336,8 @@ TEST_F(ThemeGameSceneControllerTest, SharingAsksFirstThenSharesTheQuestion) {
     EXPECT_FALSE(harness.LogContains("[CommonScene] ShareScreenshot"));
     harness.Tap("yesButton");
     EXPECT_TRUE(
-        harness.LogContains("[CommonScene] ShareScreenshot : text='Can you help me solve "
-                            "this \"Shadows\" puzzle"));
+        harness.LogContains("[CommonScene] ShareScreenshot : text='Can you help me with this "
+                            "one in Picture Quiz? \"Whose shadow?\""));
 }
 
 // The counter follows "DataUpdated" while the scene lives; the listener goes with the scene.

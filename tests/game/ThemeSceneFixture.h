@@ -9,7 +9,7 @@
 #include "game/ResultDialog.h"
 #include "game/ThemeGameSceneController.h"
 #include "game/WrongResultDialog.h"
-#include "scenes/ResultTemplates.h"
+#include "scenes/DialogTemplate.h"
 #include "widgets/CountdownTimer.h"
 #include "widgets/CounterText.h"
 
@@ -38,7 +38,8 @@ protected:
                 &MakeButton(root, "randomLetterButton", -2.0f),
                 &MakeButton(root, "firstAndLastButton", 0.0f),
                 &MakeButton(root, "removeRedundantButton", 2.0f));
-            AddResultTemplates(*root.GetComponentInChildren<DialogContainer>());
+            DialogTemplate::AddTo(*root.GetComponentInChildren<DialogContainer>(),
+                                  CommonScene::GameSceneName);
         };
     }
 

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
+#include "engine/WakeUp.h"
 #include "platform/sdl/FrameTransform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -159,6 +161,43 @@ TEST(SdlBackendTest, ClicksInAResizedWindowLandOnTheirWorldPointAndKeysBecomeInp
     SDL_PushEvent(&quit);
     backend.PollEvents();
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+// A window that lost its frame (uncovered, resized) gets it again though the scene stands still;
+// a WakeUp from another thread ends a wait for events.
+TEST(SdlBackendTest, AWindowThatLostItsFrameIsDrawnAgainAndAWakeUpEndsAWait) {
+    testing_support::EngineHarness harness;
+    harness.Engine().RegisterScene("Still", [](engine::Scene&) {
+        engine::CreateObject("panel").AddComponent<engine::ImageView>();
+    });
+    harness.Engine().LoadSceneNow("Still");
+    harness.Frames(1);
+    SdlBackend backend(SdlBackend::Options{false, 540, 960, "test"});
+    backend.PollEvents();
+    EXPECT_TRUE(backend.ShowFrame(harness.Engine()));
+    EXPECT_FALSE(backend.ShowFrame(harness.Engine()));
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    backend.PollEvents();
+    EXPECT_TRUE(backend.ShowFrame(harness.Engine())) << "uncovered";
+    EXPECT_FALSE(backend.ShowFrame(harness.Engine()));
+    backend.ResizeWindow(700, 960);
+    backend.PollEvents();
+    EXPECT_TRUE(backend.ShowFrame(harness.Engine())) << "resized";
+    EXPECT_FALSE(backend.ShowFrame(harness.Engine()));
+
+    // Without the wake-up the wait would last its whole minute.
+    const Uint64 start = SDL_GetTicks64();
+    std::thread waker([wake = engine::WakeUp::Current()] {
+        SDL_Delay(50);
+        wake();
+    });
+    backend.WaitEvents(60.0);
+    waker.join();
+    EXPECT_LT(SDL_GetTicks64() - start, 30'000u);
 }
 
 // Renders a scene headless and reads the screenshot back.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
@@ -17,6 +18,7 @@
 #include "runner/GameStart.h"
 #include "services/MemoryCloudBackend.h"
 #include "support/ScopedTempDir.h"
+#include "widgets/Moving.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -76,7 +78,9 @@ TEST(GameRunTest, AHostOfItsOwnStartsTheGameAndItsCatalogueIsReadOnce) {
     }
     EXPECT_EQ(run.Engine().ActiveScene()->Name(), "GameScreenTheme");
     EXPECT_EQ(reads, 1) << "the scenes play on the catalogue the start read";
-    EXPECT_EQ(backend->PresentedFrames(), 31);
+    EXPECT_EQ(frames.FramesRun(), 31);
+    EXPECT_EQ(backend->PresentedFrames(), frames.FramesShown());
+    EXPECT_LT(frames.FramesShown(), 31) << "frames like the one on the screen are not shown";
 }
 
 TEST(GameRunTest, UseResourcesRefusesAFolderWithoutACatalogueAndSetsNothing) {
@@ -113,17 +117,41 @@ TEST(FrameRunnerTest, AFrameStepsDrawsAndPresentsAndAStepOnlyMovesTheGame) {
     EXPECT_DOUBLE_EQ(engine::Time::GameTime() - start, 0.75);
     EXPECT_EQ(backend->PresentedFrames(), 1) << "a step draws nothing";
     EXPECT_EQ(frames.FramesShown(), 1);
-    EXPECT_EQ(frames.SecondsUntilDue(), 0.0);
+    EXPECT_EQ(frames.SecondsUntilDue(), 0.0) << "a frame that showed a change";
     EXPECT_FALSE(frames.QuitRequested());
+    // The banner has come: it is shown. The same picture again is neither drawn nor presented,
+    // and the host may then wait for input.
+    frames.Frame(0.1f);
+    EXPECT_EQ(backend->PresentedFrames(), 2);
+    frames.Frame(0.1f);
+    EXPECT_EQ(backend->PresentedFrames(), 2);
+    EXPECT_EQ(frames.FramesRun(), 3);
+    EXPECT_EQ(frames.FramesShown(), 2);
+    EXPECT_GT(frames.SecondsUntilDue(), 0.0);
+    EXPECT_EQ(frames.SecondsUntilDue(), run.Engine().SecondsUntilWork());
 
-    // Timed by the clock: the first frame moves nothing, and a stall moves the game on by at
-    // most the longest step.
+    // Timed by the clock: the first frame moves nothing; while the game moves, a stall moves it
+    // on by at most the longest step; while it stands still, by the wait it allowed.
     FrameRunner timed(run.Engine(), &run.Backend());
-    const double before = engine::Time::GameTime();
+    engine::GameObject& mover = engine::CreateObject("mover");
+    mover.AddComponent<Moving>().MoveTo(5.0f, 0.0f, 10.0f);
+    double before = engine::Time::GameTime();
     timed.Frame();
     EXPECT_DOUBLE_EQ(engine::Time::GameTime(), before);
+    ASSERT_EQ(timed.SecondsUntilDue(), 0.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     timed.Frame();
     EXPECT_NEAR(engine::Time::GameTime() - before, FrameRunner::MaxStepSeconds, 1e-6);
+    engine::Destroy(mover);
+    while (timed.SecondsUntilDue() == 0.0) {
+        timed.Frame(0.1f);
+    }
+    const double allowed = timed.SecondsUntilDue();
+    ASSERT_GT(allowed, 0.15);
+    before = engine::Time::GameTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    timed.Frame();
+    EXPECT_GE(engine::Time::GameTime() - before, 0.15 - 1e-6);
+    EXPECT_LE(engine::Time::GameTime() - before, allowed + 1e-6);
 }
 }  // namespace

@@ -79,6 +79,33 @@ TEST_F(GameSceneScriptTest, TypingTheFirstAnswerFillsEverySlotWithItsTile) {
         harness.LogContains("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " + answer));
 }
 
+// A wrong answer's dialog closed with the back key, then a hint: the slots look unjudged again,
+// and the letters stay where they were.
+TEST_F(GameSceneScriptTest, AWrongAnswerClosedWithBackLeavesNoSlotJudged) {
+    ASSERT_EQ(Run("tap playButton\nframes 1\ntype ?????\ndump\n"), 0) << err.str();
+    const json judged = LastDump();
+    ASSERT_EQ(judged.at("result").at("kind"), "wrong");
+    std::vector<std::string> letters;
+    for (const auto& slot : judged.at("slots")) {
+        EXPECT_EQ(slot.at("state"), "Wrong");
+        letters.push_back(slot.at("letter"));
+    }
+
+    ASSERT_EQ(Run("back\nframes 1\ndump\n"), 0) << err.str();
+    const json closed = LastDump();
+    EXPECT_TRUE(closed.at("result").is_null());
+    for (std::size_t i = 0; i < closed.at("slots").size(); ++i) {
+        EXPECT_EQ(closed.at("slots").at(i).at("state"), "Default") << "slot " << i;
+        EXPECT_EQ(closed.at("slots").at(i).at("letter"), letters.at(i)) << "slot " << i;
+    }
+
+    ASSERT_EQ(Run("tap firstAndLastButton\ntap yesButton\nwait 0.3\ndump\n"), 0) << err.str();
+    const json hinted = LastDump();  // kept: a range over a part of a temporary outlives it
+    for (const auto& slot : hinted.at("slots")) {
+        EXPECT_NE(slot.at("state"), "Wrong");
+    }
+}
+
 TEST_F(GameSceneScriptTest, ALetterNoFreeTileCarriesStopsTheScriptAtItsLine) {
     EXPECT_EQ(Run("tap playButton\nframes 1\n\ntype 7\ndump\n"), 2);
     EXPECT_EQ(err.str(), "picquiz: script line 4: no free pool tile carries '7'\n");

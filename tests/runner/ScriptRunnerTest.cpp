@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "runner/DialogDumpFields.h"
+#include "runner/ScriptCommand.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
@@ -209,6 +210,44 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheScriptWithStatusTwoNamingTheLine) {
         EXPECT_LT(err_.str().size(), 200u);
         EXPECT_EQ(Dumps().size(), 1u) << "only the lines before the bad one run";
     }
+}
+
+// A command of its own, registered here: the runner finds it, keeps to the argument it names,
+// and the usage lists it, with nothing added to the runner.
+std::vector<std::string> echoed;
+const ScriptCommand::Registration echo({
+    .name = "echo",
+    .argument = "TEXT",
+    .needs = "a text",
+    .run =
+        [](ScriptRunner& runner, const std::string& argument, std::ostream& out,
+           std::string& error) {
+            if (argument == "fail") {
+                error = "echo failed on purpose";
+                return ScriptRunner::OutputFailed;
+            }
+            echoed.push_back(argument);
+            out << argument << '\n';
+            runner.Frames(2);
+            return 0;
+        },
+});
+
+TEST_F(ScriptRunnerTest, ACommandRegisteredAnywhereRunsWithTheArgumentItNames) {
+    echoed.clear();
+    const double start = engine::Time::GameTime();
+    EXPECT_EQ(Run("echo hello there  # a comment\nquit\necho never\n"), 0) << err_.str();
+    EXPECT_EQ(echoed, std::vector<std::string>{"hello there"});
+    EXPECT_EQ(out_.str(), "hello there\n");
+    EXPECT_NEAR(engine::Time::GameTime() - start, 2 * ScriptRunner::FixedStep, 1e-6);
+    EXPECT_EQ(Run("echo\n"), 2);
+    EXPECT_EQ(err_.str(), "picquiz: script line 1: echo needs a text\n");
+    EXPECT_EQ(Run("echo fail\n"), 1);
+    EXPECT_EQ(err_.str(), "picquiz: script line 1: echo failed on purpose\n");
+    EXPECT_NE(ScriptCommand::Usage().find(" | echo TEXT | "), std::string::npos)
+        << ScriptCommand::Usage();
+    EXPECT_EQ(ScriptCommand::Usage().rfind("back | dump | echo TEXT | frames N | quit | ", 0), 0u)
+        << "by name";
 }
 
 TEST_F(ScriptRunnerTest, ALeadingByteOrderMarkIsSkippedAndATooSmallWaitIsNoWait) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoredSceneFixture.h"
 #include "app/StaticContainer.h"
 #include "data/PrefHashedValContainer.h"
 #include "engine/Application.h"
@@ -23,7 +24,6 @@
 #include "services/HouseAds.h"
 #include "services/NativeShare.h"
 #include "services/OverlayShareSheet.h"
-#include "support/EngineHarness.h"
 #include "support/RecordingAudioDevice.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
@@ -32,23 +32,12 @@ namespace {
 
 // The keyboard on the authored scenes, with the real service holder and house ads, reached
 // from the menu as a player does.
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public scenes_test::AuthoredSceneTest {
 protected:
-    KeyboardTest() : sounds(InstallRecordingDevice()) { RegisterScenes(harness.Engine()); }
-
-    void Play() {
-        harness.Engine().LoadSceneNow("MainMenu");
-        harness.Frames(1);
-        harness.Tap("playButton");
-        harness.Frames(2);
-    }
-    ThemeGameSceneController& Controller() const {
-        return *harness.Find("SceneRoot").GetComponent<ThemeGameSceneController>();
-    }
     // What the slots show, a dot for an empty one.
     std::string Shown() const {
         std::u16string shown;
-        for (const auto& slot : Controller().AnswerLetters()->Letters()) {
+        for (const AnswerLetter* slot : Slots()) {
             shown += slot->Letter() == 0 ? u'.' : slot->Letter();
         }
         return Utf16ToUtf8(shown);
@@ -95,8 +84,7 @@ protected:
         return PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->Value();
     }
 
-    testing_support::EngineHarness harness;
-    RecordingAudioDevice& sounds;
+    RecordingAudioDevice& sounds = InstallRecordingDevice();
 };
 
 // A whole question by keyboard: lower case letters, several in one text event, Enter on the
@@ -214,6 +202,7 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheTopDialogsDefaultButton) {
 TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
     Play();
     harness.Wait(1.0f);  // a video loads
+    Type("A");           // a letter Backspace would send home
     harness.Tap("openWordButton");
     harness.Tap("yesButton");
     ASSERT_TRUE(harness.IsActive("AdVideo"));
@@ -221,10 +210,10 @@ TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
          {engine::Key::Escape, engine::Key::Enter, engine::Key::Space, engine::Key::Backspace}) {
         Key(key);
     }
-    Type("APPLE");
+    Type("PPLE");
     EXPECT_TRUE(harness.IsActive("AdVideo"));
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "GameScreenTheme");
-    EXPECT_EQ(Shown(), ".....");
+    EXPECT_EQ(Shown(), "A....");
     harness.Wait(HouseAds::RunSettings().countdownSeconds);
     harness.Tap("adCloseButton");
     harness.Wait(0.5f);
@@ -242,6 +231,28 @@ TEST_F(KeyboardTest, FullScreenViewsTakeTheKeysFirst) {
     Key(engine::Key::Escape);
     EXPECT_FALSE(harness.IsActive(OverlayShareSheet::OverlayName));
     EXPECT_EQ(harness.Engine().ActiveScene()->Name(), "GameScreenTheme");
+}
+
+// A video over a dialog: Enter and Space, which press the dialog's default button, stay with
+// the video.
+TEST_F(KeyboardTest, AVideoOverADialogKeepsItsDefaultButtonFromTheKeys) {
+    Play();
+    harness.Wait(1.0f);  // a video loads
+    FillWrong();
+    harness.Wait(0.2f);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    const std::string judged = Shown();
+    harness.Tap("skipButton");
+    harness.Tap("yesButton");
+    ASSERT_TRUE(harness.IsActive("AdVideo"));
+    for (const engine::Key key : {engine::Key::Enter, engine::Key::Space, engine::Key::Backspace}) {
+        Key(key);
+    }
+    harness.Frames(2);
+    EXPECT_TRUE(harness.IsActive("AdVideo"));
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"})
+        << "Try again was pressed behind the video";
+    EXPECT_EQ(Shown(), judged);
 }
 
 }  // namespace

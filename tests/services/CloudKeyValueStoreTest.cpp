@@ -22,6 +22,7 @@ struct BackendControl {
     std::condition_variable changed;
     bool hold = false;
     std::string failWith;
+    ICloudBackend::Failure failure = ICloudBackend::Failure::None;
     bool garbleReadBack = false;
     std::vector<ICloudBackend::Exchange> seen;
     MemoryCloudBackend values;
@@ -38,7 +39,7 @@ public:
         control_->changed.notify_all();
         control_->changed.wait(lock, [&] { return !control_->hold; });
         if (!control_->failWith.empty()) {
-            return {false, control_->failWith, {}};
+            return {false, control_->failWith, {}, control_->failure};
         }
         Result result = control_->values.Synchronize(exchange);
         if (control_->garbleReadBack) {
@@ -184,6 +185,8 @@ TEST_F(CloudKeyValueStoreTest,
     store_->Update();
     ASSERT_EQ(answers_, std::vector<bool>{false});
     EXPECT_TRUE(Logged("no answer from the test backend within 10 s"));
+    EXPECT_EQ(store_->LastAnswer().failure, ICloudBackend::Failure::Timeout);
+    EXPECT_TRUE(store_->LastAnswer().maybeWritten) << "its value may still be written";
 
     // The next one waits behind the hung call, and is answered once the backend comes back.
     store_->SetString("data", "next");
@@ -244,5 +247,61 @@ TEST_F(CloudKeyValueStoreTest, AStoreWhoseBackendHangsCanGoWithoutWaitingForIt) 
     WaitUntilBackendCalled(1);
     store_.reset();  // would never return if it waited for the worker
     Release();
+}
+// The backend must be done before the store answers, or the next synchronise would wait behind
+// it: each exchange carries a deadline from its own call, earlier than the store's answer.
+TEST_F(CloudKeyValueStoreTest, EachExchangeMustEndBeforeTheStoreAnswersIt) {
+    using Clock = CloudKeyValueStore::Clock;
+    store_->Initialize("alice");
+    control_->hold = true;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> calls;
+    for (int i = 0; i < 2; ++i) {
+        const Clock::time_point before = Clock::now();
+        store_->Synchronize();  // the second waits behind the first
+        calls.emplace_back(before, Clock::now());
+        WaitUntilBackendCalled(1);
+    }
+    Release();
+    UpdateUntilAnswers(2);
+    ASSERT_EQ(control_->seen.size(), 2u);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Clock::time_point deadline = control_->seen[i].deadline;
+        EXPECT_LT(deadline, calls[i].second + CloudKeyValueStore::MaxSyncTime);
+        EXPECT_GT(deadline, calls[i].first + CloudKeyValueStore::MaxSyncTime / 2);
+    }
+}
+
+TEST_F(CloudKeyValueStoreTest, EachAnswerSaysWhatKindOfFailureItWas) {
+    using Failure = ICloudBackend::Failure;
+    store_->Initialize("alice");
+    const std::string tooLarge(ICloudBackend::MaxValueBytes + 1, 'x');
+    const struct {
+        const char* name;
+        std::string failWith;
+        Failure given;
+        std::string stored;
+        Failure expected;
+    } cases[] = {
+        {"success", "", Failure::None, "one", Failure::None},
+        {"a refused password", "refused", Failure::LoginRefused, "", Failure::LoginRefused},
+        {"a failure of no kind", "broken", Failure::None, "", Failure::Other},
+        {"a value larger than the store takes", "", Failure::None, tooLarge, Failure::TooLarge},
+    };
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control_->failWith = c.failWith;
+        control_->failure = c.given;
+        control_->values.Synchronize({"alice", {{"data", c.stored}}, {}});
+        store_->WatchKey("data");
+        store_->Synchronize();
+        UpdateUntilAnswers(++count);
+        EXPECT_EQ(answers_.back(), c.expected == Failure::None);
+        EXPECT_EQ(store_->LastAnswer().ok, c.expected == Failure::None);
+        EXPECT_EQ(store_->LastAnswer().failure, c.expected);
+        EXPECT_FALSE(store_->LastAnswer().maybeWritten) << "it carried no value";
+    }
+    EXPECT_EQ(store_->GetString("data"), "one") << "a failed read changes nothing";
 }
 }  // namespace

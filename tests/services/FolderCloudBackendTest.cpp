@@ -77,6 +77,7 @@ TEST_F(FolderCloudBackendTest, AFolderOrFileThatCannotBeUsedFailsNamingIt) {
     std::ofstream(dir_ / "big" / "data") << std::string(FolderCloudBackend::MaxValueBytes + 1, 'x');
     const auto tooBig = FolderCloudBackend(dir_ / "big").Synchronize(Read());
     EXPECT_FALSE(tooBig.ok);
+    EXPECT_EQ(tooBig.failure, ICloudBackend::Failure::TooLarge);
     EXPECT_NE(tooBig.error.find((dir_ / "big" / "data").string()), std::string::npos);
 }
 

@@ -1,13 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/Context.h"
+#include "services/CloudKeyValueStore.h"
 #include "services/redis/RedisCloudBackend.h"
 #include "services/redis/RedisUrl.h"
+#include "support/FakeRedisServer.h"
 #include "support/RedisServer.h"
 
 namespace {
+using namespace std::chrono_literals;
+using testing_support::FakeRedisServer;
 using testing_support::RedisServer;
+using Failure = ICloudBackend::Failure;
+
+RedisUrl ParseUrl(const std::string& text) {
+    std::string error;
+    return *RedisUrl::Parse(text, error);
+}
+
+ICloudBackend::Exchange Within(ICloudBackend::Exchange exchange,
+                               ICloudBackend::Clock::duration time) {
+    exchange.deadline = ICloudBackend::Clock::now() + time;
+    return exchange;
+}
 
 TEST(RedisUrlTest, ReadsEveryPartAndRedactsThePassword) {
     std::string error;
@@ -107,12 +128,154 @@ TEST_F(RedisCloudBackendTest, ALostServerFailsTheSynchroniseAndIsReconnectedAtTh
     EXPECT_EQ(back.values.at("data"), "three");
 }
 
-TEST_F(RedisCloudBackendTest, AWrongPasswordFailsWithoutShowingEitherPassword) {
-    RedisUrl url = Url();
-    url.password = "not-the-" + std::string(RedisServer::Password);
-    const auto refused = RedisCloudBackend(url).Synchronize({"alice", {}, {"data"}});
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.error.find("cannot log in"), std::string::npos) << refused.error;
-    EXPECT_EQ(refused.error.find(RedisServer::Password), std::string::npos) << refused.error;
+TEST_F(RedisCloudBackendTest, ARefusedPasswordFailsAsSuchWithoutShowingEitherPassword) {
+    RedisUrl wrong = Url();
+    wrong.password = "not-the-" + std::string(RedisServer::Password);
+    RedisUrl none = Url();
+    none.user.clear();
+    none.password.clear();
+    for (const RedisUrl& url : {wrong, none}) {
+        const auto refused = RedisCloudBackend(url).Synchronize({"alice", {}, {"data"}});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.failure, Failure::LoginRefused) << refused.error;
+        EXPECT_EQ(refused.error.find(RedisServer::Password), std::string::npos) << refused.error;
+    }
+    const auto wrongOne = RedisCloudBackend(wrong).Synchronize({"alice", {}, {"data"}});
+    EXPECT_NE(wrongOne.error.find("cannot log in"), std::string::npos) << wrongOne.error;
+}
+
+// The value is read as a bounded range: one byte more than a cloud value tells a value that is
+// too large, which fails the exchange unread; an empty value is still told from none.
+TEST_F(RedisCloudBackendTest, ReadsAValueUpToTheLargestSizeAndRefusesALargerOne) {
+    RedisCloudBackend backend(Url());
+    const std::size_t most = ICloudBackend::MaxValueBytes;
+    const struct {
+        const char* name;
+        std::string stored;
+        bool write;
+        bool ok;
+    } cases[] = {
+        {"nothing stored", "", false, true},
+        {"an empty value", "", true, true},
+        {"the largest value", std::string(most, 'v'), true, true},
+        {"one byte more", std::string(most + 1, 'v'), true, false},
+        {"2 MiB", std::string(2 * 1024 * 1024, 'v'), true, false},
+    };
+    int player = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "p" + std::to_string(++player);
+        if (c.write) {
+            ASSERT_TRUE(backend.Synchronize({id, {{"data", c.stored}}, {}}).ok);
+        }
+        const auto read = backend.Synchronize({id, {}, {"data"}});
+        EXPECT_EQ(read.ok, c.ok) << read.error;
+        if (!c.ok) {
+            EXPECT_EQ(read.failure, Failure::TooLarge);
+            EXPECT_NE(read.error.find("has " + std::to_string(c.stored.size()) + " bytes"),
+                      std::string::npos)
+                << read.error;
+            EXPECT_TRUE(read.values.empty());
+        } else if (c.write) {
+            ASSERT_EQ(read.values.count("data"), 1u);
+            EXPECT_EQ(read.values.at("data"), c.stored);
+        } else {
+            EXPECT_TRUE(read.values.empty());
+        }
+    }
+}
+
+class HostileRedisTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(server_.Start(), ""); }
+    FakeRedisServer server_;
+};
+
+// Each answer comes one byte at a time, never slowly enough for a single wait to time out: only
+// the deadline of the whole exchange ends it.
+TEST_F(HostileRedisTest, ATricklingServerIsGivenUpAtTheDeadlineAndTheNextExchangeConnectsAfresh) {
+    server_.SetManner(FakeRedisServer::Manner::Trickle);
+    server_.SetTrickleInterval(100ms);
+    RedisCloudBackend backend(ParseUrl(server_.Url()));
+    // Logging in and the write take 1 s; the read of the value is cut off.
+    const auto slow = backend.Synchronize(Within({"alice", {{"data", "one"}}, {"data"}}, 1500ms));
+    EXPECT_FALSE(slow.ok);
+    EXPECT_EQ(slow.failure, Failure::Timeout) << slow.error;
+    EXPECT_TRUE(slow.maybeWritten) << "its write was sent";
+    EXPECT_NE(slow.error.find("in time"), std::string::npos) << slow.error;
+    EXPECT_TRUE(server_.WaitUntilClientLeftMidAnswer(10s)) << "the client read on";
+
+    server_.SetManner(FakeRedisServer::Manner::Honest);
+    const auto next = backend.Synchronize(Within({"alice", {{"data", "two"}}, {"data"}}, 1500ms));
+    ASSERT_TRUE(next.ok) << next.error;
+    EXPECT_EQ(next.values.at("data"), "two");
+    EXPECT_EQ(server_.Connections(), 2);
+
+    // A server that goes quiet is given up after one wait, well before the deadline; the
+    // login was the only thing sent.
+    server_.SetManner(FakeRedisServer::Manner::Trickle);
+    server_.SetTrickleInterval(5s);
+    RedisCloudBackend quick(ParseUrl(server_.Url()), {2000ms, 200ms});
+    const auto quiet = quick.Synchronize(Within({"alice", {{"data", "three"}}, {"data"}}, 30s));
+    EXPECT_EQ(quiet.failure, Failure::Timeout) << quiet.error;
+    EXPECT_FALSE(quiet.maybeWritten);
+    EXPECT_NE(quiet.error.find("sent nothing for 200 ms while answering log in"), std::string::npos)
+        << quiet.error;
+}
+
+TEST_F(HostileRedisTest, AServerThatAnswersWithAHugeValueIsNotReadPastACloudValue) {
+    server_.SetManner(FakeRedisServer::Manner::Flood);
+    server_.SetFloodBytes(100 * 1024 * 1024);
+    RedisCloudBackend backend(ParseUrl(server_.Url()));
+    const auto flooded = backend.Synchronize({"alice", {}, {"data"}});
+    EXPECT_FALSE(flooded.ok);
+    EXPECT_EQ(flooded.failure, Failure::TooLarge) << flooded.error;
+    EXPECT_TRUE(flooded.values.empty());
+    EXPECT_TRUE(server_.WaitUntilClientLeftMidAnswer(10s)) << "the client read on";
+    // What the kernel's buffers took, at most: nothing like the 100 MB offered.
+    EXPECT_LT(server_.BytesSent(), 16u * 1024 * 1024);
+
+    server_.SetManner(FakeRedisServer::Manner::Honest);
+    const auto next = backend.Synchronize({"alice", {{"data", "one"}}, {"data"}});
+    EXPECT_TRUE(next.ok) << next.error;
+}
+
+// The store's own deadline bounds its backend: once a synchronise has been answered as failed,
+// the worker is free, and the next one reaches the server at once instead of waiting behind a
+// backend still reading.
+TEST_F(HostileRedisTest, AfterATricklingServerTheStoresNextSynchroniseWorks) {
+    const engine::Context run;
+    server_.SetManner(FakeRedisServer::Manner::Honest);
+    ASSERT_TRUE(RedisCloudBackend(ParseUrl(server_.Url()))
+                    .Synchronize({"alice", {{"data", std::string(40, 'v')}}, {}})
+                    .ok);
+    server_.SetManner(FakeRedisServer::Manner::Trickle);
+    server_.SetTrickleInterval(100ms);  // the value's answer alone would take 5 s
+
+    CloudKeyValueStore store(std::make_unique<RedisCloudBackend>(ParseUrl(server_.Url())),
+                             CloudKeyValueStore::Clock::now, 2s);
+    std::vector<bool> answers;
+    store.AddDidSynchronizeListener([&](bool success) { answers.push_back(success); });
+    store.Initialize("alice");
+    store.WatchKey("data");
+    const auto answered = [&](std::size_t count) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (answers.size() < count && std::chrono::steady_clock::now() < until) {
+            store.Update();
+            std::this_thread::sleep_for(1ms);
+        }
+        return answers.size() == count;
+    };
+    store.Synchronize();
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(answers[0], false);
+    EXPECT_EQ(store.LastAnswer().failure, Failure::Timeout);
+
+    server_.SetManner(FakeRedisServer::Manner::Honest);
+    store.SetString("data", "two");
+    store.Synchronize();
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(answers[1], true);
+    EXPECT_EQ(store.GetString("data"), "two");
 }
 }  // namespace

@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Messenger.h"
 #include "data/PrefHashedValContainer.h"
+#include "model/Constants.h"
 #include "services/MemoryCloudBackend.h"
 #include "services/SavingHelper.h"
 #include "services/ServicesHelper.h"
@@ -28,6 +31,24 @@ public:
 
 private:
     std::shared_ptr<MemoryCloudBackend> memory_;
+};
+
+// The memory cloud behind a switch the test turns off.
+class SwitchableBackend final : public ICloudBackend {
+public:
+    SwitchableBackend(std::shared_ptr<MemoryCloudBackend> memory, std::shared_ptr<bool> up)
+        : memory_(std::move(memory)), up_(std::move(up)) {}
+    Result Synchronize(const Exchange& exchange) override {
+        if (!*up_) {
+            return {false, "the server is down", {}};
+        }
+        return memory_->Synchronize(exchange);
+    }
+    std::string Describe() const override { return "memory"; }
+
+private:
+    std::shared_ptr<MemoryCloudBackend> memory_;
+    std::shared_ptr<bool> up_;
 };
 
 class FailingBackend final : public ICloudBackend {
@@ -152,10 +173,15 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
     ServicesFixture f(std::make_unique<SharedMemoryBackend>(memory_));
     const auto heldMoney = PrefHashedValContainer::GetInt("money");
     heldMoney->SetValue(40);
+    // The views hear of it whoever started the load.
+    static int heard = 0;
+    heard = 0;
+    Messenger::AddListener(Constants::BroadcastDataUpdated, OnBroadcast(+[] { ++heard; }));
 
     std::vector<bool> calls;
     StaticContainer::SavingHelper()->LoadGame([&](bool success) {
         calls.push_back(success);
+        EXPECT_EQ(heard, 1);
         // Already in the store: a player who quits right now keeps the loaded progress.
         EXPECT_EQ(f.harness.Prefs().GetInt("money_v", -1), 500);
         EXPECT_EQ(f.harness.Prefs().GetInt("last_question_v", -1), 12);
@@ -163,6 +189,7 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
     });
     ASSERT_TRUE(testing_support::FramesUntil(f.harness, [&] { return !calls.empty(); }));
     EXPECT_EQ(calls, std::vector<bool>{true});
+    EXPECT_EQ(heard, 1);
     EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 12);
     ExpectInOrder(f.harness.LogLines(),
                   {"[SavingHelper] LoadGame : ", "[SavingHelper] OnGameLoaded : True",
@@ -180,11 +207,14 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True"},
         {"not JSON", "garbage", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot: not JSON"},
+        // Outside bytes reach the log escaped: this would set a terminal's title and clear it.
+        {"control bytes", "\033]0;X\007\033[2J", false,
+         "[SavingHelper] OnGameLoaded : \\x1B]0;X\\x07\\x1B[2J"},
         {"JSON, not a snapshot", R"({"coins":999})", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
-         false, "[SavingHelper] OnGameLoaded : refused: the cloud text has"},
+         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on "},
         {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
     };
     for (const auto& c : cases) {
@@ -203,6 +233,9 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         PrefHashedValContainer::GetInt("money")->SetValue(40);
         PrefHashedValContainer::GetInt("last_question")->SetValue(3);
         const auto before = f.harness.Prefs().Values();
+        static int heard = 0;
+        heard = 0;
+        Messenger::AddListener(Constants::BroadcastDataUpdated, OnBroadcast(+[] { ++heard; }));
 
         std::vector<bool> calls;
         StaticContainer::SavingHelper()->LoadGame([&](bool success) { calls.push_back(success); });
@@ -211,12 +244,40 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         EXPECT_EQ(f.harness.Prefs().Values(), before);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 40);
         EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
+        EXPECT_EQ(heard, 0) << "no view is told of a load that changed nothing";
         bool found = false;
         for (const auto& line : f.harness.LogLines()) {
             found = found || line.rfind(c.logged, 0) == 0;
+            EXPECT_EQ(line.find_first_of("\033\007"), std::string::npos) << line;
         }
         EXPECT_TRUE(found) << c.logged;
     }
+}
+
+// The store keeps what its last good synchronise read back; a load whose synchronise fails
+// must not take that old snapshot for the cloud's.
+TEST_F(SavingHelperTest, ALoadWhoseSynchroniseFailsIgnoresWhatAnEarlierOneReadBack) {
+    Store(*memory_, SnapshotFromAnotherDevice());
+    const auto up = std::make_shared<bool>(true);
+    ServicesFixture f(std::make_unique<SwitchableBackend>(memory_, up));
+    // The load's answer, once it has come.
+    const auto load = [&] {
+        const auto answer = std::make_shared<std::optional<bool>>();
+        StaticContainer::SavingHelper()->LoadGame([answer](bool success) { *answer = success; });
+        EXPECT_TRUE(testing_support::FramesUntil(f.harness, [&] { return answer->has_value(); }));
+        return answer->value_or(false);
+    };
+    ASSERT_TRUE(load());
+    ASSERT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 500);
+
+    *up = false;
+    PrefHashedValContainer::GetInt("money")->SetValue(40);
+    PrefHashedValContainer::GetInt("last_question")->SetValue(5);
+    const auto before = f.harness.Prefs().Values();
+    EXPECT_FALSE(load());
+    EXPECT_EQ(f.harness.Prefs().Values(), before);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 40);
+    EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 5);
 }
 
 TEST_F(SavingHelperTest, WithoutGameServicesSaveAndLoadFailAtOnce) {

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
 
 #include "engine/Application.h"
+#include "engine/Context.h"
 #include "engine/Input.h"
+#include "engine/WakeUp.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSceneRenderer.h"
 
@@ -55,8 +58,9 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
     const int width = options.width > 0 ? options.width : FrameTransform::DefaultWidth;
     const int height = options.height > 0 ? options.height : FrameTransform::DefaultHeight;
     if (headless_) {
-        surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, width, height, 32,
+            options.windowPixels ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32));
         if (surface_) {
             renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         }
@@ -84,9 +88,23 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
     if (!headless_) {
         SDL_StartTextInput();
     }
+    // Another thread's WakeUp ends a wait for events: SDL_PushEvent may come from any thread.
+    wakeEvent_ = SDL_RegisterEvents(1);
+    wakeContext_ = engine::Context::TryCurrent();
+    if (wakeContext_ && wakeEvent_ != static_cast<Uint32>(-1)) {
+        engine::WakeUp::Install([type = wakeEvent_] {
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);
+        });
+    }
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    if (wakeContext_ && engine::Context::TryCurrent() == wakeContext_) {
+        engine::WakeUp::Install(nullptr);
+    }
+}
 
 FrameTransform SdlBackend::Transform() const {
     int width = 0;
@@ -177,6 +195,23 @@ void SdlBackend::PollEvents() {
     }
 }
 
+void SdlBackend::WaitEvents(double seconds) {
+    // Whole milliseconds, rounded up: a wait that ends early only to wait again costs a frame.
+    const double milliseconds = std::ceil(std::clamp(seconds, 0.0, 86'400.0) * 1000.0);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) != 0) {
+        HandleEvent(event);
+    }
+    PollEvents();
+}
+
+bool SdlBackend::NeedsRedraw() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    return redraw_ || width != drawnWidth_ || height != drawnHeight_;
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& event) {
     using engine::Input;
     using engine::PointerPhase;
@@ -237,6 +272,19 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             Input::AddText(event.text.text);
             break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
         default:
             break;
     }
@@ -245,7 +293,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::Draw(const engine::DrawList& list) {
     // The software renderer draws on the headless surface or on the window's surface.
     SDL_Surface* target = surface_ ? surface_.get() : SDL_GetWindowSurface(window_.get());
-    scene_->Draw(list, Transform(), target);
+    const FrameTransform frame = Transform();
+    scene_->Draw(list, frame, target);
+    redraw_ = false;
+    SDL_GetRendererOutputSize(renderer_.get(), &drawnWidth_, &drawnHeight_);
 }
 
 void SdlBackend::Present() {

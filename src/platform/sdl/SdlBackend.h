@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,10 @@
 #include "platform/sdl/SdlHandles.h"
 
 union SDL_Event;
+
+namespace engine {
+class Context;
+}
 
 namespace platform::sdl {
 
@@ -34,6 +39,9 @@ public:
         std::string title = "Picture Quiz";
         // Shrink the window when the screen cannot show it whole (never headless).
         bool fitScreen = true;
+        // Headless: a surface in the pixel format of a window's (RGB888, as X11 gives it) in
+        // place of RGBA, to measure frames as the window draws them.
+        bool windowPixels = false;
     };
 
     // Throws std::runtime_error with SDL's reason when the video or the renderer does not start.
@@ -43,10 +51,15 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollEvents() override;
+    // Waits until an event comes or `seconds` pass, then handles what came, as PollEvents does.
+    // A WakeUp from another thread ends the wait as an event does.
+    void WaitEvents(double seconds);
     void Draw(const engine::DrawList& list) override;
     // Shows the drawn frame in the window (nothing to do headless).
     void Present() override;
     bool SaveScreenshot(const std::string& pngFile) override;
+    // After the window was uncovered, shown again or resized.
+    bool NeedsRedraw() const override;
 
     bool Headless() const { return headless_; }
     // The frame's place in the current output size.
@@ -69,6 +82,11 @@ private:
     void HandleEvent(const SDL_Event& event);
 
     bool headless_;
+    bool redraw_ = true;  // the window lost the frame drawn last
+    int drawnWidth_ = 0;  // the output size the last frame was drawn at
+    int drawnHeight_ = 0;
+    std::uint32_t wakeEvent_ = 0;             // what a WakeUp pushes
+    engine::Context* wakeContext_ = nullptr;  // the context the WakeUp was installed in
     // In this order, so that each goes before what it was made from.
     SdlSubsystem video_;
     SdlPtr<SDL_Window> window_;

@@ -14,6 +14,8 @@ public:
     // an hour rather than until the clock catches up. A text that is no time is logged and
     // counts as never stored.
     static std::int64_t Start(const std::string& prefKey);
+    // Locks the offer from `now`: stores the time under the key.
+    static void Lock(const std::string& prefKey, std::int64_t now);
     // True once at least an hour has passed since `start`.
     static bool IsOver(std::int64_t start, std::int64_t now);
 };

@@ -1,4 +1,4 @@
-#include "game/OfferLock.h"
+#include "model/OfferLock.h"
 
 #include <exception>
 
@@ -28,6 +28,10 @@ std::int64_t OfferLock::Start(const std::string& prefKey) {
         return now;
     }
     return stored;
+}
+
+void OfferLock::Lock(const std::string& prefKey, std::int64_t now) {
+    PrefsHelper::SetTime(prefKey, now);
 }
 
 bool OfferLock::IsOver(std::int64_t start, std::int64_t now) {
