@@ -22,6 +22,7 @@
 #include "widgets/CounterText.h"
 #include "widgets/Moving.h"
 #include "widgets/ScaleButton.h"
+#include "widgets/Scaling.h"
 
 // The game scene. Top to bottom: the bar with the menu button, the question number and the
 // coins; the framed picture; the answer slots; the two pool lines; the hint bar (three hints
@@ -88,6 +89,9 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
         engine::TextView& letter =
             look::Label("text", root, {middle.x, middle.y + 0.03f}, SlotWidth, SlotHeight,
                         SlotLetterSize, look::OnColour);
+        // A letter pops as it lands; the row shakes on a wrong answer.
+        letter.gameObject().AddComponent<Scaling>();
+        root.AddComponent<Moving>();
         engine::ImageView& line =
             look::Picture("underscore", root, "slot", {middle.x, 0.06f}, SlotWidth - 0.1f, 0.07f);
         engine::ImageView& cross = look::Picture("cross", root, "cross", middle, 0.34f, 0.34f);

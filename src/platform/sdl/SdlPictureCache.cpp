@@ -35,10 +35,10 @@ SdlPictureCache::Picture* SdlPictureCache::Find(const engine::Sprite& sprite) {
     if (const auto it = pictures_.find(sprite.Id()); it != pictures_.end()) {
         Picture& picture = it->second;
         // The same pixels: let go by this cache, or still the image it knows.
-        const bool same =
-            picture.artScale_ == artScale &&
-            (sprite.HasPixels() ? !picture.image.expired() && sprite.GetImage() == picture.image.lock()
-                                : !picture.surface_);
+        const bool same = picture.artScale_ == artScale &&
+                          (sprite.HasPixels() ? !picture.image.expired() &&
+                                                    sprite.GetImage() == picture.image.lock()
+                                              : !picture.surface_);
         if (same) {
             picture.used_ = true;
             return &picture;
@@ -160,8 +160,8 @@ std::size_t SdlPictureCache::LetGoOfOriginals(const std::vector<const engine::Sp
             continue;
         }
         Picture& picture = it->second;
-        const auto bytes = static_cast<std::size_t>(picture.width) *
-                           static_cast<std::size_t>(picture.height) * 4;
+        const auto bytes =
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
         if (picture.surface_ && !picture.originalUsedLast_ && !picture.texture_ &&
             !picture.scaled_.empty() && bytes >= minBytes &&
             sprite->GetImage() == picture.image.lock()) {

@@ -548,9 +548,9 @@ void SdlSceneRenderer::BlitDirect(SDL_Surface* source, int x, int y, engine::Col
     DrawUncovered(area, [&](const SDL_Rect&) { BlitLikeSdl(source, target_, x, y, style); });
 }
 
-void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture,
-                                    const engine::Sprite& sprite, const SDL_FRect& box,
-                                    const engine::DrawCommand& command, bool blend) {
+void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture, const engine::Sprite& sprite,
+                                    const SDL_FRect& box, const engine::DrawCommand& command,
+                                    bool blend) {
     SDL_Texture* texture = pictures_.Texture(picture, sprite, renderer_);
     if (!texture) {
         return;

@@ -66,8 +66,8 @@ private:
     struct KeptLayer {
         // The commands up to and with the backdrop, as the last frame had them.
         std::vector<engine::DrawCommand> commands;
-        int artScale = 0;   // the art set its pictures came from
-        std::string texts;  // of the text commands
+        int artScale = 0;           // the art set its pictures came from
+        std::string texts;          // of the text commands
         std::vector<Uint8> pixels;  // the frame's rows after the backdrop, when taken
         const SDL_Surface* target = nullptr;
         SDL_Rect frame{};
@@ -108,8 +108,7 @@ private:
     // Through the renderer, which scales the picture itself: where its scaling clips the
     // picture differently from a blit of a scaled copy, and when there is no surface to blit to.
     void RenderSprite(SdlPictureCache::Picture& picture, const engine::Sprite& sprite,
-                      const SDL_FRect& box,
-                      const engine::DrawCommand& command, bool blend);
+                      const SDL_FRect& box, const engine::DrawCommand& command, bool blend);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
