@@ -47,7 +47,7 @@ const Protected ProtectedValues[] = {
     {"hints_RandomLetter", 3},
     {"active_hints_RandomLetter", 1},
     {"hints_FirstAndLast", 4},
-    {"active_hints_FirstAndLast", 2},
+    {"active_hints_FirstAndLast", 1},
     {"hints_RemoveRedundant", 5},
     {"active_hints_RemoveRedundant", 1},
 };
