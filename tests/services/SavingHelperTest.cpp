@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,6 +91,21 @@ std::string SnapshotFromAnotherDevice() {
     PrefHashedValContainer::GetInt("money")->SetValue(500);
     PrefHashedValContainer::GetInt("last_question")->SetValue(12);
     return PrefHashedValContainer::ToJsonString();
+}
+
+// A snapshot of the values given, hashed as the game hashes them, in range or not.
+std::string WrittenSnapshot(const std::map<std::string, int>& values) {
+    testing_support::FreshStore other;
+    for (const auto& [name, value] : values) {
+        PrefHashedValContainer::GetInt(name)->SetValue(value);
+    }
+    return PrefHashedValContainer::ToJsonString();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 void Store(MemoryCloudBackend& memory, const std::string& text) {
@@ -213,6 +229,14 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
          false, "[CloudKeyValueStore] Synchronize : failed: 'data' on "},
         {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
+        // Edited: every pair must pass its hash check and keep to what the game writes.
+        {"the coins edited", Replace(snapshot, "\"value\":500", "\"value\":999"), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'money' fails its hash check"},
+        {"the progress out of range", WrittenSnapshot({{"last_question", -5}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'last_question' holds -5, outside 0 to "},
+        {"a hint in play twice", WrittenSnapshot({{"active_hints_RandomLetter", 2}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'active_hints_RandomLetter' holds 2, "
+         "outside 0 to 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
