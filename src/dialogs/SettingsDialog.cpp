@@ -1,6 +1,7 @@
 #include "dialogs/SettingsDialog.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -125,6 +126,11 @@ bool SettingsDialog::CanShowResult() const {
 ::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(const char* successToast,
                                                                         const char* errorToast) {
     return [self = engine::Handle<SettingsDialog>(this), successToast, errorToast](bool success) {
+        const ::SavingHelper* saving = StaticContainer::SavingHelper();
+        // The player said no to an older save: nothing happened, and there is nothing to say.
+        if (!success && saving && saving->LastFailure() == ::SavingHelper::Failure::Declined) {
+            return;
+        }
         if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
             ShowToast(success ? successToast : errorToast);
         }
@@ -154,7 +160,14 @@ void SettingsDialog::LoadGame() {
     engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
     // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
     if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
-        saving->LoadGame(ToastWhenDone("Toast_load_completed", "Toast_load_error"));
+        saving->LoadGame(
+            ToastWhenDone("Toast_load_completed", "Toast_load_error"),
+            [](int cloudQuestion, int deviceQuestion, std::function<void(bool)> answer) {
+                Container().OpenTwoButtonsDialog(
+                    "Dialog_load_older_title", {}, "Dialog_load_older_body",
+                    {static_cast<long long>(cloudQuestion), static_cast<long long>(deviceQuestion)},
+                    [answer] { answer(true); }, [answer] { answer(false); });
+            });
     }
 }
 

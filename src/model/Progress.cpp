@@ -10,8 +10,8 @@
 
 #include "data/HashedJsonWrappersContainer.h"
 #include "data/PrefHashedInt.h"
-#include "data/PrefHashedValContainer.h"
 #include "data/PrefHashedString.h"
+#include "data/PrefHashedValContainer.h"
 #include "data/PrefsTransaction.h"
 #include "data/SnapshotFormatError.h"
 #include "engine/Context.h"

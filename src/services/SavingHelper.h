@@ -13,6 +13,21 @@ class ServicesHelper;
 class SavingHelper : public engine::Component {
 public:
     using OperationCompletedHandler = std::function<void(bool success)>;
+    // Asked when the cloud save is behind this device, with the question each is at (counted
+    // from 1); `answer(true)` loads it, `answer(false)` leaves everything as it is.
+    using GoingBackHandler = std::function<void(int cloudQuestion, int deviceQuestion,
+                                                std::function<void(bool load)> answer)>;
+
+    // Why the last operation failed, for the words the player is shown; None after a success.
+    enum class Failure {
+        None,
+        Unavailable,  // no game services, or nobody signed in
+        Cloud,        // the cloud store's synchronise failed (its LastAnswer() says how)
+        NoSave,       // the cloud holds no save yet
+        NotASave,     // the cloud's text is no snapshot, or fails its checks
+        Declined,     // the cloud save is behind this device, and it was not to be loaded
+        Device,       // this device's store could not take it, or could not give a snapshot
+    };
 
     static constexpr const char* DataKey = "data";
 
@@ -22,9 +37,11 @@ public:
     void SaveGame(std::string snapshot, OperationCompletedHandler completedHandler);
     // Success once the cloud snapshot has replaced the protected values, in the registry and in
     // the preference store, and the views have been told ("DataUpdated"). A store that fails,
-    // holds nothing or holds a text that is not a snapshot fails the load, and nothing on the
-    // device changes.
-    void LoadGame(OperationCompletedHandler completedHandler);
+    // holds nothing, or holds a text that is not a snapshot or fails its checks fails the load,
+    // and nothing on the device changes. A save behind this device's progress is loaded only
+    // if `askGoingBack` says so; without one, it is not loaded (Failure::Declined).
+    void LoadGame(OperationCompletedHandler completedHandler, GoingBackHandler askGoingBack = {});
+    Failure LastFailure() const { return _lastFailure; }
 
 protected:
     void OnEnable() override;
@@ -45,11 +62,16 @@ private:
     // The cloud store's notification answers one operation: these subscribe to it.
     void Subscribe(void (SavingHelper::*handler)(bool));
     void Unsubscribe();
-    void Complete(bool success);
+    // Calls the operation's handler: success, or the failure given.
+    void Complete(Failure failure);
+    // Installs a checked snapshot text and answers the load.
+    void Install(const std::string& text, const OperationCompletedHandler& completedHandler);
     // The hub's sign-in service: the one beside this component, else the one in the scenes.
     ServicesHelper* Services() const;
 
     OperationCompletedHandler _completeHandler;
+    GoingBackHandler _askGoingBack;
+    Failure _lastFailure = Failure::None;
     bool _available = false;
     bool _initialized = false;
     bool _inAction = false;

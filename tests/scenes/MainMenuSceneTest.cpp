@@ -14,13 +14,13 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Ui.h"
+#include "game/AnswerLettersController.h"
+#include "game/GameSceneController.h"
+#include "game/ThemeGameSceneController.h"
 #include "localization/LocaleHelper.h"
 #include "localization/LocalizedText.h"
 #include "localization/TextHelper.h"
 #include "model/Constants.h"
-#include "game/AnswerLettersController.h"
-#include "game/GameSceneController.h"
-#include "game/ThemeGameSceneController.h"
 #include "model/MoneyHelper.h"
 #include "model/QuestionsContainer.h"
 #include "scenes/Scenes.h"
@@ -236,7 +236,9 @@ TEST_F(MainMenuSceneTest, ATamperedOrOutOfRangeProgressStartsOverAtTheFirstQuest
         run.Frames(2);
         ASSERT_EQ(run.Engine().ActiveScene()->Name(), "GameScreenTheme");
         EXPECT_EQ(run.TextOf("questionNumber"), "1");
-        EXPECT_FALSE(run.Find("SceneRoot").GetComponent<ThemeGameSceneController>()->AnswerLetters()
+        EXPECT_FALSE(run.Find("SceneRoot")
+                         .GetComponent<ThemeGameSceneController>()
+                         ->AnswerLetters()
                          ->Letters()
                          .empty());
         EXPECT_EQ(MoneyHelper::GetMoney(), GameSceneController::StartingMoney);

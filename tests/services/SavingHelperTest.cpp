@@ -213,22 +213,24 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
 }
 
 TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
+    using Failure = SavingHelper::Failure;
     const std::string snapshot = SnapshotFromAnotherDevice();
     const struct {
         const char* name;
         std::string stored;  // empty: nothing stored at all
         bool serverDown = false;
         const char* logged = nullptr;
+        Failure failure = Failure::NotASave;
     } cases[] = {
-        {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True"},
+        {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True", Failure::NoSave},
         {"not JSON", "garbage", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot: not JSON"},
         {"JSON, not a snapshot", R"({"coins":999})", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
-         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on "},
-        {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
+         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on ", Failure::Cloud},
+        {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False", Failure::Cloud},
         // Edited: every pair must pass its hash check and keep to what the game writes.
         {"the coins edited", Replace(snapshot, "\"value\":500", "\"value\":999"), false,
          "[SavingHelper] OnGameLoaded : not loaded: 'money' fails its hash check"},
@@ -237,6 +239,11 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         {"a hint in play twice", WrittenSnapshot({{"active_hints_RandomLetter", 2}}), false,
          "[SavingHelper] OnGameLoaded : not loaded: 'active_hints_RandomLetter' holds 2, "
          "outside 0 to 1"},
+        // Behind this device, and nobody to ask.
+        {"an older save", WrittenSnapshot({{"last_question", 1}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: the cloud save is at question 2, this device "
+         "at 4",
+         Failure::Declined},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +269,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         StaticContainer::SavingHelper()->LoadGame([&](bool success) { calls.push_back(success); });
         ASSERT_TRUE(testing_support::FramesUntil(f.harness, [&] { return !calls.empty(); }));
         EXPECT_EQ(calls, std::vector<bool>{false});
+        EXPECT_EQ(StaticContainer::SavingHelper()->LastFailure(), c.failure);
         EXPECT_EQ(f.harness.Prefs().Values(), before);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 40);
         EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);
