@@ -1,8 +1,10 @@
 // One rendered frame of the game scene as a player sees it at the default window size
 // (540x960), drawn by the software renderer: the first question's picture in its frame, the
 // answer slots, the twenty pool tiles, the hint bar, the top bar and the ads banner. The goal is
-// well under 2 ms. The second case is the same scene with the right-answer dialog open over it
+// under 0.5 ms. The second case is the same scene with the right-answer dialog open over it
 // (its dim backdrop, panel and buttons), which is what a player looks at after each answer.
+// Each on a surface of the headless format (ABGR8888, RGBA in memory) and of a window's
+// (RGB888, what X11 gives the game's window), where the pictures' red and blue trade places.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,7 +33,7 @@ struct GameSceneRun {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<platform::sdl::SdlBackend> backend;
 
-    GameSceneRun() {
+    explicit GameSceneRun(bool windowPixels) {
         engine::Debug::SetSink([](const std::string&) {});
         engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
         platform::sdl::InstallImageDecoder();
@@ -39,8 +41,9 @@ struct GameSceneRun {
         engine = std::make_unique<engine::Engine>();
         RegisterScenes(*engine);
         engine->LoadSceneNow("GameScreenTheme");
-        backend =
-            std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{true});
+        platform::sdl::SdlBackend::Options options{true};
+        options.windowPixels = windowPixels;
+        backend = std::make_unique<platform::sdl::SdlBackend>(options);
         // The first second: the banner and the video load, the counters settle.
         Frames(60);
     }
@@ -72,17 +75,18 @@ struct GameSceneRun {
     }
 };
 
-void BM_GameSceneFrame(benchmark::State& state) {
-    GameSceneRun run;
+void BM_GameSceneFrame(benchmark::State& state, bool windowPixels) {
+    GameSceneRun run(windowPixels);
     for (auto _ : state) {
         run.engine->Step(Frame);
         run.backend->Render(*run.engine);
     }
 }
-BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameSceneFrame, ABGR8888, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameSceneFrame, RGB888, true)->Unit(benchmark::kMicrosecond);
 
-void BM_GameSceneRightAnswerFrame(benchmark::State& state) {
-    GameSceneRun run;
+void BM_GameSceneRightAnswerFrame(benchmark::State& state, bool windowPixels) {
+    GameSceneRun run(windowPixels);
     auto* scene = run.engine->FindObjectOfType<GameSceneController>();
     std::u16string answer;
     for (const auto& word : scene->LocalizedWords()) {
@@ -96,7 +100,8 @@ void BM_GameSceneRightAnswerFrame(benchmark::State& state) {
         run.backend->Render(*run.engine);
     }
 }
-BENCHMARK(BM_GameSceneRightAnswerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameSceneRightAnswerFrame, ABGR8888, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameSceneRightAnswerFrame, RGB888, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@ get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 # The declarations, read with this file's own meaning of the two commands.
 function(picquiz_layer folder)
   set(uses ${ARGN})
-  list(REMOVE_ITEM uses OBJECT)
+  list(REMOVE_ITEM uses OBJECT DESKTOP WEB)
   set_property(GLOBAL APPEND PROPERTY layers ${folder})
   set_property(GLOBAL PROPERTY "uses:${folder}" ${uses})
 endfunction()

@@ -5,18 +5,21 @@
 # allow. Forward declarations of a higher folder's classes are fine; includes are not.
 #
 # To add a folder: one line here, its name on the lines of the folders that use it, and any
-# outside library in src/CMakeLists.txt. Its tests go in tests/<folder>/.
+# outside library in src/CMakeLists.txt. Its tests go in tests/<folder>/. DESKTOP before the
+# folders it uses marks a folder that is built only off the web (it needs SDL, SQLite, hiredis
+# or threads), WEB one built only for the browser.
 
 picquiz_layer(engine)
 picquiz_layer(platform/null   engine)
-picquiz_layer(platform/sdl    engine)
-picquiz_layer(platform/sqlite engine)
+picquiz_layer(platform/sdl    DESKTOP engine)
+picquiz_layer(platform/sqlite DESKTOP engine)
+picquiz_layer(platform/web    WEB engine)
 picquiz_layer(data            engine)
 picquiz_layer(model           data engine)
 picquiz_layer(localization    model engine)
 picquiz_layer(widgets         localization model engine)
 picquiz_layer(services        widgets localization model engine)
-picquiz_layer(services/redis  services engine)
+picquiz_layer(services/redis  DESKTOP services engine)
 # The protected progress is reached through its owner in model/ (model/Progress.h). app/ and
 # dialogs/ name data/ for the plain settings alone: the sound and music switches and the rate
 # flag go through PrefsHelper.
@@ -30,11 +33,11 @@ picquiz_layer(scenes OBJECT   game dialogs app services widgets localization mod
 # script commands register themselves.
 picquiz_layer(runner OBJECT   scenes game dialogs app services widgets localization model data engine)
 # The desktop host: its command line, its platform (SDL, SQLite, Redis) and its window loop.
-picquiz_layer(runner/desktop  runner scenes game dialogs app services services/redis widgets
+picquiz_layer(runner/desktop  DESKTOP runner scenes game dialogs app services services/redis widgets
                               localization model data platform/sdl platform/sqlite engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
-picquiz_layer(tool OBJECT     localization model data platform/sdl platform/sqlite engine)
+picquiz_layer(tool OBJECT DESKTOP localization model data platform/sdl platform/sqlite engine)
 
 # The programs: a main file and the library it runs. It may include what that library may.
 picquiz_program(picquiz      main.cpp      runner/desktop)
@@ -47,3 +50,5 @@ picquiz_outside_headers(turbojpeg.h platform/sdl)
 picquiz_outside_headers(ogg/       platform/sdl)
 picquiz_outside_headers(sqlite3.h  platform/sqlite)
 picquiz_outside_headers(hiredis/   services/redis)
+picquiz_outside_headers(emscripten platform/web)
+picquiz_outside_headers(stb_image.h platform/web)

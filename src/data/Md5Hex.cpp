@@ -1,5 +1,12 @@
 #include "data/Md5Hex.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "data/PlainMd5.h"
+
+std::string Md5Hex(std::string_view text) {
+    return PlainMd5Hex(text);
+}
+#else
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -29,3 +36,4 @@ std::string Md5Hex(std::string_view text) {
     }
     return hex;
 }
+#endif

@@ -36,6 +36,35 @@ DialogContainer& Container() {
 void ShowToast(const std::string& textKey) {
     Container().ShowToast(textKey);
 }
+
+// A save that may have been applied is never said to have failed for certain.
+const char* SaveFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_save_timeout";
+        case SavingHelper::Failure::MaybeSaved:
+            return "Toast_save_uncertain";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_save_refused";
+        default:
+            return "Toast_save_error";
+    }
+}
+
+const char* LoadFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_load_timeout";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_load_refused";
+        case SavingHelper::Failure::TooLarge:
+            return "Toast_load_too_large";
+        case SavingHelper::Failure::NoSave:
+            return "Toast_load_no_save";
+        default:
+            return "Toast_load_error";
+    }
+}
 }  // namespace
 
 void SettingsDialog::SetControls(const Controls& controls) {
@@ -123,17 +152,23 @@ bool SettingsDialog::CanShowResult() const {
     return saving;
 }
 
-::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(const char* successToast,
-                                                                        const char* errorToast) {
-    return [self = engine::Handle<SettingsDialog>(this), successToast, errorToast](bool success) {
-        const ::SavingHelper* saving = StaticContainer::SavingHelper();
+::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(::SavingHelper& saving,
+                                                                        const char* successToast,
+                                                                        FailureToast failureToast) {
+    return [self = engine::Handle<SettingsDialog>(this),
+            helper = engine::Handle<::SavingHelper>(&saving), successToast,
+            failureToast](bool success) {
+        const SettingsDialog* dialog = self.Get();
+        const ::SavingHelper* answered = helper.Get();
         // The player said no to an older save: nothing happened, and there is nothing to say.
-        if (!success && saving && saving->LastFailure() == ::SavingHelper::Failure::Declined) {
+        if (!dialog || !dialog->CanShowResult() ||
+            (!success && answered &&
+             answered->LastFailure() == ::SavingHelper::Failure::Declined)) {
             return;
         }
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? successToast : errorToast);
-        }
+        ShowToast(success ? successToast
+                          : failureToast(answered ? answered->LastFailure()
+                                                  : ::SavingHelper::Failure::Failed));
     };
 }
 
@@ -152,7 +187,7 @@ void SettingsDialog::SaveGame() {
     engine::Debug::Log(std::string(LogPrefix) + "SaveGame: " + snapshot);
     if (::SavingHelper* saving = CloudSave("SaveGame", "Toast_save_error")) {
         saving->SaveGame(std::move(snapshot),
-                         ToastWhenDone("Toast_save_completed", "Toast_save_error"));
+                         ToastWhenDone(*saving, "Toast_save_completed", SaveFailureToast));
     }
 }
 
@@ -161,7 +196,7 @@ void SettingsDialog::LoadGame() {
     // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
     if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
         saving->LoadGame(
-            ToastWhenDone("Toast_load_completed", "Toast_load_error"),
+            ToastWhenDone(*saving, "Toast_load_completed", LoadFailureToast),
             [](int cloudQuestion, int deviceQuestion, std::function<void(bool)> answer) {
                 Container().OpenTwoButtonsDialog(
                     "Dialog_load_older_title", {}, "Dialog_load_older_body",

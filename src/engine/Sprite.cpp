@@ -15,6 +15,7 @@
 #include "engine/ContextParts.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Threads.h"
 
 namespace engine {
 namespace {
@@ -106,7 +107,8 @@ SpriteState::~SpriteState() {
 
 void Sprites::Preload(std::string_view folder) {
     SpriteState& state = Context::Current().Parts().sprites;
-    if (!state.decoder) {
+    // Without threads each picture decodes at its first Load instead.
+    if (!state.decoder || !HasThreads) {
         return;
     }
     // The files are found here, on the main thread; the threads only read and decode.

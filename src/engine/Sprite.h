@@ -70,7 +70,8 @@ public:
     // threads, so that a scene built meanwhile finds them decoded: Load of "ui/button" then
     // takes that result (waiting for it if it is not there yet) instead of decoding. For the
     // start, while the window opens. The installed decoder is called on those threads: the
-    // platform's needs nothing of the main thread.
+    // platform's needs nothing of the main thread. A build without threads (the web) preloads
+    // nothing: each picture decodes at its first Load.
     static void Preload(std::string_view folder);
     // A plain rectangle of one colour, for tests and placeholders.
     static SpritePtr Solid(int width, int height, std::uint32_t rgba, std::string name);

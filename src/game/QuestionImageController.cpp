@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "app/ModelUtils.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/RoundedSprite.h"
 #include "engine/Ui.h"
+#include "localization/LocalizedText.h"
 
 namespace {
 // A Missing picture is drawn larger on the same frame as the others.
@@ -43,6 +46,9 @@ void QuestionImageController::Setup(const Question& question) {
     view.SetPosition({framing.x, framing.y, view.Position().z});
     const float scale = factor * framing.scale;
     view.SetLocalScale({scale, scale, 1.0f});
+    if (LocalizedText* title = _typeTitle.Get()) {
+        title->SetText(ModelUtils::GetNameTextKey(question.Type()));
+    }
 
     Show(LoadQuestionSprite(question.SpriteName()));
 }
@@ -68,12 +74,16 @@ engine::SpritePtr QuestionImageController::LoadQuestionSprite(const std::string&
     if (!sprite) {
         throw std::runtime_error("[QIC] Setup : cannot decode the picture '" + path + "'");
     }
-    return sprite;
+    return engine::RoundCorners(*sprite, CornerFraction * static_cast<float>(sprite->Width()));
 }
 
 void QuestionImageController::Show(engine::SpritePtr sprite) {
     _questionSprite = std::move(sprite);
     if (auto* view = _questionImage.Get()) {
         view->SetSprite(_questionSprite);
+        if (_questionSprite) {
+            view->gameObject().SetSize(_questionSprite->WidthUnits(),
+                                       _questionSprite->HeightUnits());
+        }
     }
 }

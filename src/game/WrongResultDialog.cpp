@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/AnswerFeedback.h"
 #include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
 #include "localization/LocalizedText.h"
@@ -27,6 +28,7 @@ void WrongResultDialog::Setup(std::shared_ptr<IGame> game, int prevMoney, int up
                               const AnswerLetters& letters) {
     ResultDialog::Setup(std::move(game), prevMoney, updatedMoney, letters);
     SetQuestionNumber(_game->GetQuestionNumber());
+    answer_feedback::ShakeRow(letters);
 }
 
 void WrongResultDialog::Start() {

@@ -182,7 +182,9 @@ void TextTable::GrowIndex(std::size_t minimumEntries) {
 }
 
 void TextTable::AddBlock(std::size_t bytes) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+    // Default-initialised (the bytes are written before they are read), as
+    // make_unique_for_overwrite makes them; the web build's libc++ lacks that.
+    blocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
     free_ = blocks_.back().get();
     freeBytes_ = bytes;
     blockBytes_ += bytes;

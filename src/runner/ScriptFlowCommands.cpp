@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/NumberText.h"
 #include "runner/ScriptCommand.h"
 #include "runner/ScriptRunner.h"
 #include "runner/ScriptText.h"
@@ -34,7 +35,7 @@ int Frames(ScriptRunner& runner, const std::string& argument, std::string& error
 
 int Wait(ScriptRunner& runner, const std::string& argument, std::string& error) {
     double seconds = -1.0;
-    auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
+    auto [end, ec] = engine::FromChars(argument.data(), argument.data() + argument.size(), seconds);
     const bool whole = end == argument.data() + argument.size();
     if (ec == std::errc::result_out_of_range && whole && Underflows(argument)) {
         seconds = 0.0;

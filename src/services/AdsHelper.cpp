@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Object.h"
 #include "services/AdsSettings.h"
 
@@ -12,7 +13,7 @@ namespace {
 // The shortest text that reads back as the same double ("1", "0.5", "1e+21").
 std::string DoubleText(double value) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, ec] = engine::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 }  // namespace

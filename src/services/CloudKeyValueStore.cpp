@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace {
 constexpr std::size_t MaxKeyLength = 64;
@@ -45,26 +46,34 @@ struct CloudKeyValueStore::Shared {
             if (stop) {
                 return;
             }
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            busy = true;
-            lock.unlock();
-            ICloudBackend::Result result;
-            try {
-                result = backend->Synchronize(job.exchange);
-            } catch (const std::exception& e) {
-                result = {false, e.what(), {}, ICloudBackend::Failure::Other, true};
-            } catch (...) {
-                result = {false, "unknown error", {}, ICloudBackend::Failure::Other, true};
-            }
-            lock.lock();
-            busy = false;
+            RunOldest(lock);
             if (stop) {
                 return;
             }
-            arrived.emplace_back(job.id, std::move(result));
-            answered.notify_all();
         }
+    }
+
+    // Runs the oldest job with the lock let go while the backend works.
+    void RunOldest(std::unique_lock<std::mutex>& lock) {
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        busy = true;
+        lock.unlock();
+        ICloudBackend::Result result;
+        try {
+            result = backend->Synchronize(job.exchange);
+        } catch (const std::exception& e) {
+            result = {false, e.what(), {}, ICloudBackend::Failure::Other, true};
+        } catch (...) {
+            result = {false, "unknown error", {}, ICloudBackend::Failure::Other, true};
+        }
+        lock.lock();
+        busy = false;
+        if (stop) {
+            return;
+        }
+        arrived.emplace_back(job.id, std::move(result));
+        answered.notify_all();
     }
 
     std::mutex mutex;
@@ -87,7 +96,9 @@ CloudKeyValueStore::CloudKeyValueStore(std::unique_ptr<ICloudBackend> backend, N
         throw std::invalid_argument("CloudKeyValueStore needs a backend");
     }
     shared_ = std::make_shared<Shared>(std::move(backend));
-    shared_->worker = std::thread([shared = shared_] { shared->Run(); });
+    if constexpr (engine::HasThreads) {
+        shared_->worker = std::thread([shared = shared_] { shared->Run(); });
+    }
 }
 
 CloudKeyValueStore::~CloudKeyValueStore() {
@@ -100,6 +111,9 @@ CloudKeyValueStore::~CloudKeyValueStore() {
     }
     shared_->wake.notify_all();
     // A worker stuck in a backend that ignores its time limits must not hold up the game's exit.
+    if (!shared_->worker.joinable()) {
+        return;
+    }
     if (busy) {
         shared_->worker.detach();
     } else {
@@ -185,6 +199,12 @@ void CloudKeyValueStore::RemoveDidSynchronizeListener(int id) {
 void CloudKeyValueStore::Update() {
     {
         std::unique_lock lock(shared_->mutex);
+        if constexpr (!engine::HasThreads) {
+            // No worker: the backend answers here, one frame after the call.
+            while (!shared_->jobs.empty()) {
+                shared_->RunOldest(lock);
+            }
+        }
         if (waitForAnswers_ && !inFlight_.empty() && !inFlight_.front().refusal &&
             arrived_.count(inFlight_.front().id) == 0) {
             const long id = inFlight_.front().id;

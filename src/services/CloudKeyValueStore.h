@@ -19,7 +19,8 @@
 // deadline a little earlier for the whole exchange, so that it is free again by the time the
 // store answers and the next synchronise starts afresh.
 //
-// Main thread only; the backend runs on the store's own worker thread.
+// Main thread only; the backend runs on the store's own worker thread (in Update where the
+// build has no threads).
 class CloudKeyValueStore {
 public:
     using DidSynchronizeHandler = std::function<void(bool success)>;

@@ -207,6 +207,7 @@ std::string FolderCloudBackend::ReadValue(const std::string& key, const std::str
         return "cannot read " + Quoted(file) + ": " + ec.message();
     }
     if (size > MaxValueBytes) {
+        result.failure = Failure::TooLarge;
         return Quoted(file) + " has " + std::to_string(size) + " bytes, more than a cloud value";
     }
     std::ifstream in(file, std::ios::binary);

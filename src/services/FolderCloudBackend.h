@@ -19,8 +19,8 @@
 // later write of the key removes it once it is old enough to belong to no write still running.
 class FolderCloudBackend final : public ICloudBackend {
 public:
-    // A value larger than this is not the game's: reading it fails the synchronise.
-    static constexpr std::uintmax_t MaxValueBytes = 1024 * 1024;
+    // A value larger than this is not the game's: it is not read, and fails the synchronise.
+    static constexpr std::uintmax_t MaxValueBytes = ICloudBackend::MaxValueBytes;
     // A write ends, or its synchronise is given up, within seconds: a temporary file this old
     // is a leftover, whichever game on whichever machine made it.
     static constexpr std::chrono::minutes StaleTemporaryAge{1};

@@ -23,6 +23,24 @@ void Call(const SavingHelper::OperationCompletedHandler& handler, bool success) 
         handler(success);
     }
 }
+
+SavingHelper::Failure FailureOf(const CloudKeyValueStore::Answer& answer) {
+    using Cloud = ICloudBackend::Failure;
+    switch (answer.failure) {
+        case Cloud::None:
+            return SavingHelper::Failure::None;
+        case Cloud::Timeout:
+            return SavingHelper::Failure::TimedOut;
+        case Cloud::LoginRefused:
+            return SavingHelper::Failure::LoginRefused;
+        case Cloud::TooLarge:
+            return SavingHelper::Failure::TooLarge;
+        case Cloud::Unreachable:
+        case Cloud::Other:
+            break;
+    }
+    return answer.maybeWritten ? SavingHelper::Failure::MaybeSaved : SavingHelper::Failure::Failed;
+}
 }  // namespace
 
 void SavingHelper::OnEnable() {
@@ -75,12 +93,12 @@ bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
             SavingHelper* helper = self.Get();
             if (success && helper) {
                 startAgain(*helper);
-                return;
+            } else {
+                if (helper) {
+                    helper->_lastFailure = Failure::Failed;
+                }
+                Call(completedHandler, false);
             }
-            if (helper) {
-                helper->_lastFailure = Failure::Unavailable;
-            }
-            Call(completedHandler, false);
         });
         return false;
     }
@@ -109,7 +127,7 @@ void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
         engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
         _inAction = false;
         Unsubscribe();
-        Complete(Failure::Device);
+        Complete(Failure::Failed);
         return;
     }
     Send(snapshot);
@@ -136,7 +154,7 @@ void SavingHelper::OnGameSaved(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameSaved : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
-    Complete(success ? Failure::None : Failure::Cloud);
+    Complete(success ? Failure::None : FailureOf(NativeServices::Cloud().LastAnswer()));
 }
 
 void SavingHelper::LoadGame(OperationCompletedHandler completedHandler,
@@ -160,7 +178,7 @@ void SavingHelper::OnGameLoaded(bool success) {
 
     // What an earlier synchronise read back is no answer to this one.
     if (!success) {
-        Complete(Failure::Cloud);
+        Complete(FailureOf(NativeServices::Cloud().LastAnswer()));
         return;
     }
     const auto text = NativeServices::Cloud().GetString(DataKey);
@@ -171,7 +189,7 @@ void SavingHelper::OnGameLoaded(bool success) {
     if (text->size() > Progress::MaxSnapshotBytes) {
         engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
                            std::to_string(text->size()) + " bytes, more than a snapshot");
-        Complete(Failure::NotASave);
+        Complete(Failure::TooLarge);
         return;
     }
     engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
@@ -180,7 +198,7 @@ void SavingHelper::OnGameLoaded(bool success) {
         cloudQuestion = Progress::SnapshotQuestionIndex(*text);
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
-        Complete(Failure::NotASave);
+        Complete(Failure::Failed);
         return;
     }
     const int deviceQuestion = Progress::QuestionIndex();
@@ -219,18 +237,14 @@ void SavingHelper::Install(const std::string& text,
                            const OperationCompletedHandler& completedHandler) {
     // All or nothing: a text that fails its checks, or a store that cannot take it, leaves the
     // device's progress as it was and fails the load.
-    Failure failure = Failure::None;
+    _lastFailure = Failure::None;
     try {
         Progress::Import(text);
-    } catch (const Progress::BadSnapshot& e) {
-        engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
-        failure = Failure::NotASave;
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
-        failure = Failure::Device;
+        _lastFailure = Failure::Failed;
     }
-    _lastFailure = failure;
-    Call(completedHandler, failure == Failure::None);
+    Call(completedHandler, _lastFailure == Failure::None);
 }
 
 void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {

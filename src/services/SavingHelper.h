@@ -18,18 +18,20 @@ public:
     using GoingBackHandler = std::function<void(int cloudQuestion, int deviceQuestion,
                                                 std::function<void(bool load)> answer)>;
 
-    // Why the last operation failed, for the words the player is shown; None after a success.
-    enum class Failure {
-        None,
-        Unavailable,  // no game services, or nobody signed in
-        Cloud,        // the cloud store's synchronise failed (its LastAnswer() says how)
-        NoSave,       // the cloud holds no save yet
-        NotASave,     // the cloud's text is no snapshot, or fails its checks
-        Declined,     // the cloud save is behind this device, and it was not to be loaded
-        Device,       // this device's store could not take it, or could not give a snapshot
-    };
-
     static constexpr const char* DataKey = "data";
+
+    // Why the last operation that called its handler failed, as far as the game can tell, so
+    // that the caller can say what happened.
+    enum class Failure {
+        None,          // it succeeded
+        Failed,        // anything else: nothing was saved, or nothing loaded
+        TimedOut,      // the cloud did not answer in time; a save may have reached it anyway
+        MaybeSaved,    // the save was sent but its answer was lost: it may have reached the cloud
+        LoginRefused,  // the cloud refused the password
+        TooLarge,      // the cloud holds more than any snapshot; nothing was loaded
+        NoSave,        // the cloud holds no snapshot yet; nothing was loaded
+        Declined,      // the cloud save is behind this device and was not to be loaded
+    };
 
     // Success once the store holds the snapshot, taken when the store is ready.
     void SaveGame(OperationCompletedHandler completedHandler);
@@ -41,6 +43,7 @@ public:
     // and nothing on the device changes. A save behind this device's progress is loaded only
     // if `askGoingBack` says so; without one, it is not loaded (Failure::Declined).
     void LoadGame(OperationCompletedHandler completedHandler, GoingBackHandler askGoingBack = {});
+    // Of the last save or load that called its handler; read it in the handler.
     Failure LastFailure() const { return _lastFailure; }
 
 protected:
@@ -62,18 +65,17 @@ private:
     // The cloud store's notification answers one operation: these subscribe to it.
     void Subscribe(void (SavingHelper::*handler)(bool));
     void Unsubscribe();
-    // Calls the operation's handler: success, or the failure given.
     void Complete(Failure failure);
-    // Installs a checked snapshot text and answers the load.
+    // Installs a snapshot text that passed its checks and answers the load.
     void Install(const std::string& text, const OperationCompletedHandler& completedHandler);
     // The hub's sign-in service: the one beside this component, else the one in the scenes.
     ServicesHelper* Services() const;
 
     OperationCompletedHandler _completeHandler;
     GoingBackHandler _askGoingBack;
-    Failure _lastFailure = Failure::None;
     bool _available = false;
     bool _initialized = false;
     bool _inAction = false;
     int _listenerId = 0;  // of OnGameSaved or OnGameLoaded; 0 when neither listens
+    Failure _lastFailure = Failure::None;
 };

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ using testing_support::FramesUntil;
 constexpr const char* Dialog = "SceneRoot/Canvas/SettingsDialog";
 constexpr const char* Panel = "SceneRoot/Canvas/SettingsDialog/panel";
 
-// Holds every synchronise until the test lets it through; open by default.
+// Holds every synchronise until the test lets it through; open by default. It can also make
+// every synchronise fail as a server would.
 struct CloudGate {
     std::mutex lock;
     std::condition_variable changed;
     bool open = true;
+    std::optional<ICloudBackend::Result> failure;
 
     void Close() {
         std::lock_guard guard(lock);
@@ -64,6 +67,9 @@ public:
         {
             std::unique_lock lock(gate_->lock);
             gate_->changed.wait(lock, [&] { return gate_->open; });
+            if (gate_->failure) {
+                return *gate_->failure;
+            }
         }
         return memory_->Synchronize(exchange);
     }
@@ -334,7 +340,7 @@ TEST_F(SettingsDialogTest, ALoadWithNothingInTheCloudSaysSoAndChangesNothing) {
     EXPECT_TRUE(Logged("[SettingsController] LoadGame: "));
     ASSERT_TRUE(Answered("OnGameLoaded"));
     harness.Frames(1);
-    EXPECT_EQ(harness.ToastText(), "Could not load your progress. Please try again later.");
+    EXPECT_EQ(harness.ToastText(), "There is no cloud save yet. Save your progress first.");
     EXPECT_EQ(dataUpdated_.calls, 0);
     EXPECT_EQ(Money(), 120);
     EXPECT_EQ(QuestionIndex(), 7);
@@ -391,6 +397,57 @@ TEST_F(SettingsDialogTest, ALoadThatWouldGoBackAsksFirst) {
     ASSERT_TRUE(FramesUntil(harness, [&] { return dataUpdated_.calls == 2; }));
     EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
     EXPECT_EQ(Money(), 500);
+}
+
+// The toast says what happened, and a save that may have reached the cloud is never said to
+// have failed.
+TEST_F(SettingsDialogTest, EachFailureOfTheCloudGetsItsOwnWords) {
+    using Failure = ICloudBackend::Failure;
+    const struct Case {
+        const char* button;
+        Failure failure;  // None: the cloud answers, holding `stored`
+        bool maybeWritten;
+        std::string stored;
+        const char* toast;
+    } cases[] = {
+        {"saveButton", Failure::Timeout, true, "",
+         "The cloud did not answer in time. The save may not have reached the cloud: please "
+         "save again."},
+        {"saveButton", Failure::Other, true, "",
+         "The connection broke off. The save may not have reached the cloud: please save again."},
+        {"saveButton", Failure::Unreachable, false, "",
+         "Could not save your progress. Please try again later."},
+        {"saveButton", Failure::LoginRefused, false, "",
+         "Could not save: the cloud refused the password."},
+        {"loadButton", Failure::Timeout, false, "",
+         "The cloud did not answer in time. Nothing was loaded: please try again."},
+        {"loadButton", Failure::LoginRefused, false, "",
+         "Could not load: the cloud refused the password."},
+        {"loadButton", Failure::None, false, std::string(70'000, ' '),
+         "The cloud save is too large to be a save of this game. Nothing was loaded."},
+        {"loadButton", Failure::None, false, "",
+         "There is no cloud save yet. Save your progress first."},
+        {"loadButton", Failure::None, false, "garbage",
+         "Could not load your progress. Please try again later."},
+    };
+    SetProgress(7, 120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        cloud_->Synchronize({"alice", {{"data", c.stored}}, {}});
+        if (c.failure != Failure::None) {
+            gate_->failure = ICloudBackend::Result{false, "as told", {}, c.failure, c.maybeWritten};
+        } else {
+            gate_->failure.reset();
+        }
+        OpenSettings();
+        const bool save = std::string(c.button) == "saveButton";
+        harness.Tap(c.button);
+        ASSERT_TRUE(Answered(save ? "OnGameSaved" : "OnGameLoaded"));
+        harness.Frames(1);
+        EXPECT_EQ(harness.ToastText(), c.toast);
+        EXPECT_EQ(QuestionIndex(), 7);
+        harness.ClearLog();
+    }
 }
 
 TEST_F(SettingsDialogTest, SavePressedTwiceSavesOnceAndShowsOneToast) {

@@ -23,7 +23,7 @@ protected:
         slotTemplate = area->Find("slot");
     }
 
-    void Setup(const std::vector<std::u16string>& words) {
+    void Deal(const std::vector<std::u16string>& words) {
         controller.Setup(words, *slotTemplate, [this](engine::GameObject& slot) {
             tapped.push_back(slot.GetComponent<AnswerLetter>());
         });
@@ -49,7 +49,7 @@ TEST_F(AnswerLettersTest, OneRowPerWordCentredAboutTheTemplateBand) {
         {{u"AB", u"", u"CD"}, {P + H, P, P - H}},  // an empty word has no slots but its row
     };
     for (const Case& c : cases) {
-        Setup(c.words);
+        Deal(c.words);
         std::size_t index = 0;
         for (std::size_t row = 0; row < c.words.size(); ++row) {
             const auto length = static_cast<float>(c.words[row].size());
@@ -65,7 +65,7 @@ TEST_F(AnswerLettersTest, OneRowPerWordCentredAboutTheTemplateBand) {
 }
 
 TEST_F(AnswerLettersTest, WordsOfTwelveUnitsAreScaledToEightTenths) {
-    Setup({u"ABCDEFGHIJK", u"ABCDEFGHIJKL"});
+    Deal({u"ABCDEFGHIJK", u"ABCDEFGHIJKL"});
     for (std::size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(Slot(i).gameObject().LocalScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}));
     }
@@ -80,7 +80,7 @@ TEST_F(AnswerLettersTest, WordsOfTwelveUnitsAreScaledToEightTenths) {
 }
 
 TEST_F(AnswerLettersTest, ASpaceTakesAHiddenSlotThatAlreadyHoldsIt) {
-    Setup({u"AB CD"});
+    Deal({u"AB CD"});
     ASSERT_EQ(controller.Letters().size(), 5u);
     EXPECT_FALSE(Slot(2).gameObject().ActiveSelf());
     EXPECT_EQ(Slot(2).Letter(), u' ');
@@ -96,7 +96,7 @@ TEST_F(AnswerLettersTest, ASpaceTakesAHiddenSlotThatAlreadyHoldsIt) {
 }
 
 TEST_F(AnswerLettersTest, InputWordsFollowTheWordsAndEmptySlotsGiveCodeZero) {
-    Setup({u"CAT", u"", u"DOGS"});
+    Deal({u"CAT", u"", u"DOGS"});
     Slot(0).SetLetter(u'X');
     Slot(5).SetLetter(u'G');
     EXPECT_EQ(controller.GetInputWords(),
@@ -104,7 +104,7 @@ TEST_F(AnswerLettersTest, InputWordsFollowTheWordsAndEmptySlotsGiveCodeZero) {
 }
 
 TEST_F(AnswerLettersTest, TapsReachTheDelegateAndANewSetupReplacesTheSlots) {
-    Setup({u"AB"});
+    Deal({u"AB"});
     harness.Frames(1);
     harness.Tap(Slot(1).gameObject());
     ASSERT_EQ(tapped.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(AnswerLettersTest, TapsReachTheDelegateAndANewSetupReplacesTheSlots) {
     Slot(0).SetLetter(u'A');
     const engine::Handle<AnswerLetter> old(&Slot(0));
     harness.ClearLog();
-    Setup({u"XYZ"});
+    Deal({u"XYZ"});
     EXPECT_TRUE(harness.LogContains("[ALC] AnswerLettersController : [A_]"));
     EXPECT_FALSE(old->gameObject().ActiveSelf());
     harness.Frames(1);
@@ -124,7 +124,7 @@ TEST_F(AnswerLettersTest, TapsReachTheDelegateAndANewSetupReplacesTheSlots) {
 }
 
 TEST_F(AnswerLettersTest, StateColoursTheLetterAndTheLineAndCrossesANearMiss) {
-    Setup({u"A"});
+    Deal({u"A"});
     harness.Frames(1);
     AnswerLetter& slot = Slot(0);
     const engine::GameObject& object = slot.gameObject();

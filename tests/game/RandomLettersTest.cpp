@@ -22,7 +22,7 @@ protected:
     }
 
     // The pool's letters in pool order.
-    std::u16string Setup(const std::vector<std::u16string>& words) {
+    std::u16string Deal(const std::vector<std::u16string>& words) {
         controller.Setup(words, *line1->Find("tile"), *line2->Find("tile"),
                          [](engine::GameObject&) {});
         std::u16string pool;
@@ -58,7 +58,7 @@ protected:
 TEST_F(RandomLettersTest, ATwentyLetterAnswerFillsThePoolAndStillReadsOffNowhere) {
     const std::vector<std::u16string> words = {u"NORTHWEST", u"CAMBRIDGE", u"UK"};
     for (int round = 0; round < 30; ++round) {
-        const std::u16string pool = Setup(words);
+        const std::u16string pool = Deal(words);
         ASSERT_EQ(pool.size(), 20u);
         EXPECT_EQ(Fillers(pool, words), u"");
         for (const auto& word : words) {
@@ -82,7 +82,7 @@ TEST_F(RandomLettersTest, FillersComeFromTheAlphabetButNeverItsLastCharacter) {
         LocaleHelper::SetLocale(c.locale);
         std::u16string drawn;
         for (int round = 0; round < 60; ++round) {
-            const std::u16string fillers = Fillers(Setup(words), words);
+            const std::u16string fillers = Fillers(Deal(words), words);
             EXPECT_EQ(fillers.size(), 12u);
             drawn += fillers;
         }
@@ -109,7 +109,7 @@ TEST_F(RandomLettersTest, WordsThatCannotBeKeptOffThePoolDoNotStallIt) {
     };
     for (const Case& c : cases) {
         harness.ClearLog();
-        const std::u16string pool = Setup(c.words);
+        const std::u16string pool = Deal(c.words);
         EXPECT_EQ(pool.size(), 20u);
         EXPECT_EQ(pool.find(u"CAT"), std::u16string::npos);
         EXPECT_EQ(pool.find(u"OHIO"), std::u16string::npos);
@@ -122,7 +122,7 @@ TEST_F(RandomLettersTest, WordsThatCannotBeKeptOffThePoolDoNotStallIt) {
 }
 
 TEST_F(RandomLettersTest, TwoCentredLinesOfTenUnscaledTiles) {
-    const std::u16string pool = Setup({u"PUMPKIN"});
+    const std::u16string pool = Deal({u"PUMPKIN"});
     ASSERT_EQ(controller.Letters().size(), 20u);
     for (std::size_t i = 0; i < 20; ++i) {
         const engine::GameObject& tile = controller.Letters()[i]->gameObject();
@@ -137,14 +137,14 @@ TEST_F(RandomLettersTest, TwoCentredLinesOfTenUnscaledTiles) {
     EXPECT_FALSE(line1->Find("tile")->ActiveSelf());
 
     const engine::Handle<RandomLetter> old = controller.Letters()[0];
-    Setup({u"OWL"});
+    Deal({u"OWL"});
     harness.Frames(1);
     EXPECT_FALSE(old);
     EXPECT_EQ(line1->ChildCount() + line2->ChildCount(), 22u);  // two templates, 20 tiles
 }
 
 TEST_F(RandomLettersTest, BlockingBlanksTheLetterForGood) {
-    Setup({u"OWL"});
+    Deal({u"OWL"});
     RandomLetter& tile = *controller.Letters()[3];
     const char16_t letter = tile.Letter();
     tile.SetBlocked(true);

@@ -95,7 +95,7 @@ TEST_F(ResultDialogTest, CoinTokensLeaveInTurnAndCountTheCounterUp) {
             targets.push_back(counter.GetRealValue());
         }
     }
-    const double frame = harness.Step();
+    const auto frame = static_cast<double>(harness.Step());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         ASSERT_TRUE(left.count(tokens[i])) << i;
         EXPECT_NEAR(left[tokens[i]] - left[tokens[0]], 0.05 * static_cast<double>(i), 1.5 * frame)

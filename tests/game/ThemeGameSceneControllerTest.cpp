@@ -336,8 +336,8 @@ TEST_F(ThemeGameSceneControllerTest, SharingAsksFirstThenSharesTheQuestion) {
     EXPECT_FALSE(harness.LogContains("[CommonScene] ShareScreenshot"));
     harness.Tap("yesButton");
     EXPECT_TRUE(
-        harness.LogContains("[CommonScene] ShareScreenshot : text='Can you help me solve "
-                            "this \"Shadows\" puzzle"));
+        harness.LogContains("[CommonScene] ShareScreenshot : text='Can you help me with this "
+                            "one in Picture Quiz? \"Whose shadow?\""));
 }
 
 // The counter follows "DataUpdated" while the scene lives; the listener goes with the scene.

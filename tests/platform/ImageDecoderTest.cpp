@@ -12,11 +12,14 @@
 #include "engine/Sprite.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "support/EngineHarness.h"
+#include "support/PictureBytes.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testing_support::Bytes;
+using testing_support::JpegClaiming;
+using testing_support::PngClaiming;
 
 Bytes ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -24,49 +27,7 @@ Bytes ReadFile(const fs::path& file) {
 }
 
 Bytes Resource(const std::string& path) {
-    return ReadFile(fs::path(PICQUIZ_RESOURCES_DIR) / path);
-}
-
-void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(value >> (8 * (size - 1 - i)));
-    }
-}
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-// A real PNG whose header claims another size (with a CRC that holds): what an edited file
-// in a copy of resources/ looks like.
-Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
-    Bytes png = Resource("ui/icon.png");
-    PutBigEndian(png, 16, width, 4);  // IHDR data starts after the signature, length and type
-    PutBigEndian(png, 20, height, 4);
-    PutBigEndian(png, 29, Crc32(png.data() + 12, 17), 4);
-    return png;
-}
-
-// A real JPEG whose frame header claims another size.
-Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
-    Bytes jpeg = Resource("questions/images/country_brazil.jpg");
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            PutBigEndian(jpeg, i + 5, height, 2);
-            PutBigEndian(jpeg, i + 7, width, 2);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
+    return testing_support::ResourceBytes(path);
 }
 
 Bytes PngOfSize(int width, int height) {

@@ -99,11 +99,17 @@ TEST(SdlBlitTest, PutsTheSamePixelsAsSdlsBlitter) {
                 SDL_Rect at{p.x, p.y, 0, 0};
                 ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, expected.get(), &at), 0);
                 // The game's combinations run in its own loops (where SDL's are known: on a
-                // processor with MMX, as here); a copy between two formats is SDL's.
+                // processor with MMX, as here); a copy between two formats is SDL's, but for a
+                // picture copied onto a window.
                 const bool game = f.target != SDL_PIXELFORMAT_ARGB8888;
                 if (game && SDL_HasMMX()) {
-                    EXPECT_EQ(platform::sdl::BlitsItself(source.get(), target.get(), s.style),
-                              s.style.blend || f.source == f.target);
+                    const bool pictureOntoWindow =
+                        f.source == SDL_PIXELFORMAT_ABGR8888 && f.target == SDL_PIXELFORMAT_RGB888;
+                    const bool plainCopy = !s.style.blend && s.style.a == 255 &&
+                                           (s.style.r & s.style.g & s.style.b) == 255;
+                    EXPECT_EQ(
+                        platform::sdl::BlitsItself(source.get(), target.get(), s.style),
+                        s.style.blend || f.source == f.target || (pictureOntoWindow && plainCopy));
                 }
                 ASSERT_EQ(platform::sdl::BlitLikeSdl(source.get(), target.get(), p.x, p.y, s.style),
                           0);

@@ -11,6 +11,7 @@
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "platform/sqlite/DataDirLock.h"
 #include "runner/desktop/CommandLine.h"
 #include "runner/desktop/GameMain.h"
 #include "support/ScopedEnv.h"
@@ -96,6 +97,25 @@ TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
     std::ifstream in(data / "prefs.sqlite3", std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
+}
+
+// Two games on one folder would each keep their values in memory, and the second writer would
+// undo the first one's progress: the second refuses to start, touching nothing there.
+TEST_F(GameMainTest, ASecondGameOnTheSameDataFolderRefusesToStartWithOneLine) {
+    const fs::path data = dir_ / "data";
+    const std::string script = WriteScript("dump\n");
+    {
+        const platform::DataDirLock first = platform::DataDirLock::Acquire(data);
+        EXPECT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", script}), 1);
+        EXPECT_EQ(err_.str(), "picquiz: the data folder '" + data.string() +
+                                  "' is in use by another game: close it first, or give this "
+                                  "one another folder with --data-dir\n");
+        EXPECT_EQ(out_.str(), "") << "no scene ran";
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite3")) << "the store is not touched";
+    }
+    EXPECT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", script}), 0)
+        << err_.str();
+    EXPECT_FALSE(platform::DataDirLock::IsHeld(data)) << "a game that ended holds nothing";
 }
 
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {

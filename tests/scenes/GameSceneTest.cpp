@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/ModelUtils.h"
 #include "data/PrefHashedValContainer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -12,6 +14,7 @@
 #include "game/AnswerLettersController.h"
 #include "game/GameSceneController.h"
 #include "game/RandomLettersController.h"
+#include "localization/TextHelper.h"
 #include "localization/Utf.h"
 #include "model/Constants.h"
 #include "model/MoneyHelper.h"
@@ -88,6 +91,62 @@ TEST_F(GameSceneTest, ShowsTheCurrentQuestionWithItsNumberCoinsAndPrices) {
 
     harness.Tap("menuButton");
     EXPECT_EQ(Scene(), "MainMenu");
+}
+
+// For each type's place and scale the picture and its frame are one rectangle, nothing of
+// either reaches under the top bar, and the picture's corners are cut round under the frame's;
+// a title inside its top edge says what kind of question it is.
+TEST_F(GameSceneTest, EveryTypesPictureLinesUpWithItsFrameBelowTheTopBar) {
+    const auto& questions = *QuestionsContainer::GetQuestions();
+    std::vector<QuestionType> seen;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const QuestionType type = questions[i].Type();
+        if (std::find(seen.begin(), seen.end(), type) != seen.end()) {
+            continue;
+        }
+        seen.push_back(type);
+        SCOPED_TRACE(std::string(QuestionTypeName(type)));
+        PrefHashedValContainer::GetInt(Constants::PrefLastQuestion)->SetValue(static_cast<int>(i));
+        Play();
+        ASSERT_EQ(Scene(), "GameScreenTheme");
+        const engine::GameObject& picture = harness.Find("picture");
+        const auto* view = picture.GetComponent<engine::SpriteView>();
+        const auto* frame = picture.GetComponent<engine::ImageView>();
+        ASSERT_NE(view->GetSprite(), nullptr);
+        ASSERT_NE(frame->GetSprite(), nullptr);
+        EXPECT_EQ(frame->GetSprite()->Name(), "picture_frame");
+        // The frame is drawn over the picture: views draw in their components' order.
+        std::size_t viewAt = 0;
+        std::size_t frameAt = 0;
+        for (std::size_t c = 0; c < picture.Components().size(); ++c) {
+            viewAt = picture.Components()[c].get() == view ? c : viewAt;
+            frameAt = picture.Components()[c].get() == frame ? c : frameAt;
+        }
+        EXPECT_LT(viewAt, frameAt);
+        const engine::Rect framed = picture.WorldRect();
+        const float width = view->GetSprite()->WidthUnits() * picture.WorldScale().x;
+        const float height = view->GetSprite()->HeightUnits() * picture.WorldScale().y;
+        EXPECT_NEAR(framed.width, width, 1e-4f);
+        EXPECT_NEAR(framed.height, height, 1e-4f);
+        EXPECT_NEAR(framed.x, picture.Position().x - width / 2, 1e-4f);
+        EXPECT_NEAR(framed.y, picture.Position().y - height / 2, 1e-4f);
+        const engine::Rect bar = harness.Find("topBar").WorldRect();
+        EXPECT_LE(framed.y + framed.height, bar.y + 1e-4f);
+        // The type's title lies inside the picture's top edge.
+        const engine::GameObject& title = *picture.Find("typeTitle");
+        EXPECT_TRUE(title.ActiveInHierarchy());
+        EXPECT_EQ(title.Find("title")->GetComponent<engine::TextView>()->Text(),
+                  TextHelper::GetText(ModelUtils::GetNameTextKey(type)));
+        const engine::Rect chip = title.WorldRect();
+        EXPECT_GE(chip.x, framed.x);
+        EXPECT_LE(chip.x + chip.width, framed.x + framed.width);
+        EXPECT_LE(chip.y + chip.height, framed.y + framed.height);
+        EXPECT_GT(chip.y, picture.Position().y);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.0f, 1.0f), 0.0f);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.5f), 1.0f);
+        EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.999f), 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 7u);
 }
 
 TEST_F(GameSceneTest, ACatalogueThatCannotLoadLeavesTheGameInTheMenuNamingTheFile) {

@@ -78,6 +78,7 @@ TEST_F(FolderCloudBackendTest, AFolderOrFileThatCannotBeUsedFailsNamingIt) {
         << std::string(FolderCloudBackend::MaxValueBytes + 1, 'x');
     const auto tooBig = FolderCloudBackend(dir_ / "big").Synchronize(Read());
     EXPECT_FALSE(tooBig.ok);
+    EXPECT_EQ(tooBig.failure, ICloudBackend::Failure::TooLarge);
     EXPECT_NE(tooBig.error.find((dir_ / "big" / "data.alice").string()), std::string::npos);
 }
 

@@ -225,6 +225,9 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True", Failure::NoSave},
         {"not JSON", "garbage", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot: not JSON"},
+        // Outside bytes reach the log escaped: this would set a terminal's title and clear it.
+        {"control bytes", "\033]0;X\007\033[2J", false,
+         "[SavingHelper] OnGameLoaded : \\x1B]0;X\\x07\\x1B[2J"},
         {"JSON, not a snapshot", R"({"coins":999})", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
@@ -277,6 +280,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         bool found = false;
         for (const auto& line : f.harness.LogLines()) {
             found = found || line.rfind(c.logged, 0) == 0;
+            EXPECT_EQ(line.find_first_of("\033\007"), std::string::npos) << line;
         }
         EXPECT_TRUE(found) << c.logged;
     }

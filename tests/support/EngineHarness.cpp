@@ -12,7 +12,11 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebImageDecoder.h"
+#else
 #include "platform/sdl/SdlImageDecoder.h"
+#endif
 
 namespace testing_support {
 
@@ -27,7 +31,11 @@ EngineHarness::EngineHarness(float frameStep)
     engine::Random::Seed(12345);
     engine::Resources::SetRoot(PICQUIZ_RESOURCES_DIR);
     engine::Application::SetUrlOpener([](const std::string&) {});
+#if defined(__EMSCRIPTEN__)
+    platform::web::InstallImageDecoder();
+#else
     platform::sdl::InstallImageDecoder();
+#endif
     engine::Debug::SetSink([log = log_](const std::string& line) { log->push_back(line); });
     engine_ = std::make_unique<engine::Engine>();
 }

@@ -12,12 +12,16 @@ import os
 import shutil
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from common import (FONT_DIR, RES, emoji, font, paste_center, rounded_mask, shadow, text_center,
                     vertical_gradient)
 
 DENSITIES = {1: "ui", 2: "ui@2x", 3: "ui@3x"}
+
+# The corner radius of a question picture (of 512 px) and of its frame; the game rounds the
+# picture with the same fraction of its side (QuestionImageController::CornerFraction).
+PICTURE_CORNER = 28
 
 VIOLET_TOP = (58, 38, 120)
 VIOLET_BOTTOM = (112, 58, 160)
@@ -181,6 +185,26 @@ class Art:
         canvas.alpha_composite(panel, (p(pad), p(pad - 4)))
         return self.shadow(canvas, (0, 8), 8, 140)
 
+    def picture_frame(self, size=512, radius=PICTURE_CORNER, width=8, rim=2):
+        """The frame laid over a question picture's edge: a white rounded ring with a violet rim
+        inside, exactly as large as the picture, clear inside and out. The game rounds the
+        picture's corners with the same radius, so the ring hides the cut."""
+        p, k = self.px, 4
+        S = p(size) * k
+
+        def ring(inset, thickness):
+            out = rounded_mask((S, S), p(radius) * k - inset, inset)
+            hole = rounded_mask((S, S), max(0, p(radius) * k - inset - thickness),
+                                inset + thickness)
+            return ImageChops.subtract(out, hole)
+
+        img = Image.new("RGBA", (S, S), (122, 84, 196, 0))
+        img.putalpha(ring(0, p(width + rim) * k))
+        white = Image.new("RGBA", (S, S), (255, 255, 255, 255))
+        img.paste(white, (0, 0), ring(0, p(width) * k))
+        # Drawn four times as large and brought down: smooth curves at every density.
+        return img.resize((p(size), p(size)), Image.LANCZOS)
+
     def toast(self, w=460, h=96):
         pad, p = 8, self.px
         canvas = Image.new("RGBA", (p(w + 2 * pad), p(h + 2 * pad)), (0, 0, 0, 0))
@@ -277,6 +301,7 @@ class Art:
         self.save(self.cross(), "cross", (64, 64))
         self.save(self.tile_image(), "tile", (80, 80))
         self.save(self.panel(), "panel", (508, 628))
+        self.save(self.picture_frame(), "picture_frame", (512, 512))
         self.save(self.toast(), "toast", (476, 112))
         self.save(self.coin(), "coin", (96, 96))
         self.save(self.background(), "background", (540, 960))

@@ -58,8 +58,9 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
     const int width = options.width > 0 ? options.width : FrameTransform::DefaultWidth;
     const int height = options.height > 0 ? options.height : FrameTransform::DefaultHeight;
     if (headless_) {
-        surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, width, height, 32,
+            options.windowPixels ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32));
         if (surface_) {
             renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         }

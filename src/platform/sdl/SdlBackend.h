@@ -39,6 +39,9 @@ public:
         std::string title = "Picture Quiz";
         // Shrink the window when the screen cannot show it whole (never headless).
         bool fitScreen = true;
+        // Headless: a surface in the pixel format of a window's (RGB888, as X11 gives it) in
+        // place of RGBA, to measure frames as the window draws them.
+        bool windowPixels = false;
     };
 
     // Throws std::runtime_error with SDL's reason when the video or the renderer does not start.

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 namespace platform::sdl {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 enum class Kernel {
     Sdl,             // not one of ours: SDL_BlitSurface
     Copy,            // no blending, no modulation, the same format: the bytes as they are
+    CopySwapped,     // no blending, no modulation, red and blue swapped onto a window's RGB888
     BlendSameOrder,  // per-pixel alpha, channels in the same places (SDL's MMX loop)
     BlendSwapped,    // per-pixel alpha, red and blue swapped (BlitRGBtoBGRPixelAlpha)
     BlendModulated,  // per-pixel alpha with colour or alpha modulation (SDL_Blit_Slow, and
@@ -40,7 +44,15 @@ Kernel KernelFor(const SDL_Surface* source, const SDL_Surface* target, const Bli
     const SDL_PixelFormat& s = *source->format;
     const SDL_PixelFormat& d = *target->format;
     if (!style.blend) {
-        return !modulated && s.format == d.format ? Kernel::Copy : Kernel::Sdl;
+        if (modulated) {
+            return Kernel::Sdl;
+        }
+        if (s.format == d.format) {
+            return Kernel::Copy;
+        }
+        return Is(source, SDL_PIXELFORMAT_ABGR8888) && Is(target, SDL_PIXELFORMAT_RGB888)
+                   ? Kernel::CopySwapped
+                   : Kernel::Sdl;
     }
     if (modulated) {
         // SDL_Blit_Slow onto 32-bit RGBA; the generated loops onto RGB888.
@@ -174,36 +186,110 @@ void BlendSwappedPixel(Uint32 s, Uint32& target) {
     target = d1 | d | (dalpha << 24);
 }
 
+#if defined(__SSE2__)
+// The source's red and blue trade places, four pixels at a time.
+__m128i SwapRedBlue32(__m128i s) {
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(s, keep),
+                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, low), 16),
+                                     _mm_and_si128(_mm_srli_epi32(s, 16), low)));
+}
+#endif
+
+// BlendSwappedPixel for each pixel. Its two-channels-in-a-word arithmetic gives, channel by
+// channel, d + ((s - d) * a >> 8) modulo 256 (the product's bits 8 to 15, which a 16-bit lane
+// keeps exactly), and a + (dA * (255 - a) >> 8) for the alpha byte: four pixels at a time.
 void BlendSwappedRow(const Uint32* source, Uint32* target, int count) {
     int i = 0;
 #if defined(__SSE2__)
-    // Four at a time where all four are clear or all opaque, the others one by one.
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i green = _mm_set1_epi32(0xFF00);
-    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto blend = [&](__m128i s, __m128i d) {
+        const __m128i alpha = BroadcastTopLane(s);
+        const __m128i colour = _mm_and_si128(
+            _mm_add_epi16(d, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), alpha), 8)), low);
+        const __m128i keep = _mm_xor_si128(alpha, low);
+        const __m128i dalpha = _mm_add_epi16(alpha, _mm_srli_epi16(_mm_mullo_epi16(d, keep), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLane, colour), _mm_and_si128(alphaLane, dalpha));
+    };
     for (; i + 4 <= count; i += 4) {
-        const __m128i s = Load(source + i);
-        const __m128i alpha = _mm_and_si128(s, alphaBits);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+        const __m128i raw = Load(source + i);
+        const __m128i alpha = _mm_and_si128(raw, alphaBits);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const int clearBits = _mm_movemask_epi8(clear);
+        if (clearBits == 0xFFFF) {
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) != 0xFFFF) {
-            for (int k = i; k < i + 4; ++k) {
-                BlendSwappedPixel(source[k], target[k]);
-            }
+        const __m128i s = SwapRedBlue32(raw);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaBits);
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            Store(target + i, s);
             continue;
         }
-        const __m128i swapped =
-            _mm_or_si128(_mm_or_si128(alphaBits, _mm_and_si128(s, green)),
-                         _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, low), 16),
-                                      _mm_and_si128(_mm_srli_epi32(s, 16), low)));
-        Store(target + i, swapped);
+        const __m128i d = Load(target + i);
+        const __m128i mixed =
+            _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                             blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        // Clear pixels keep what is there, opaque ones are the source's.
+        const __m128i out =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)),
+                         _mm_andnot_si128(_mm_or_si128(clear, opaque), mixed));
+        Store(target + i, out);
     }
 #endif
     for (; i < count; ++i) {
         BlendSwappedPixel(source[i], target[i]);
     }
+}
+
+// SDL's copy of 32-bit pixels into a surface without alpha: the colours in their places, and the
+// fourth byte left as it was.
+void CopySwappedTail(const Uint32* source, Uint32* target, int from, int count) {
+    for (int i = from; i < count; ++i) {
+        const Uint32 s = source[i];
+        target[i] =
+            (target[i] & 0xFF000000u) | ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// One byte shuffle does the swap where the processor has SSSE3 (every x86-64 of the last fifteen
+// years): the copy of a screen-sized picture then keeps pace with memory.
+__attribute__((target("ssse3"))) void CopySwappedRowSsse3(const Uint32* source, Uint32* target,
+                                                          int count) {
+    const __m128i order = _mm_set_epi8(15, 12, 13, 14, 11, 8, 9, 10, 7, 4, 5, 6, 3, 0, 1, 2);
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i kept = _mm_andnot_si128(colours, Load(target + i));
+        const __m128i swapped = _mm_shuffle_epi8(Load(source + i), order);
+        Store(target + i, _mm_or_si128(kept, _mm_and_si128(swapped, colours)));
+    }
+    CopySwappedTail(source, target, i, count);
+}
+#endif
+
+void CopySwappedRow(const Uint32* source, Uint32* target, int count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        CopySwappedRowSsse3(source, target, count);
+        return;
+    }
+#endif
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i kept = _mm_andnot_si128(colours, Load(target + i));
+        Store(target + i,
+              _mm_or_si128(kept, _mm_and_si128(SwapRedBlue32(Load(source + i)), colours)));
+    }
+#endif
+    CopySwappedTail(source, target, i, count);
 }
 
 struct Shifts {
@@ -406,6 +492,9 @@ int BlitLikeSdl(SDL_Surface* source, SDL_Surface* target, int x, int y, const Bl
         switch (kernel) {
             case Kernel::Copy:
                 std::memcpy(d, s, static_cast<std::size_t>(area.w) * 4);
+                break;
+            case Kernel::CopySwapped:
+                CopySwappedRow(s, d, area.w);
                 break;
             case Kernel::BlendSameOrder:
                 BlendSameOrderRow(s, d, area.w);

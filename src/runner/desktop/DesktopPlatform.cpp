@@ -47,9 +47,11 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     engine::Sprites::Preload("ui");
 
     // The saved progress opens first: a store that cannot open stops the game before anything
-    // is shown, and the file is left as it is.
+    // is shown, and the file is left as it is. Before it, the folder's lock: a second game on
+    // the same folder stops here, having touched nothing.
     const fs::path dataDir =
         options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
+    desktop.lock = platform::DataDirLock::Acquire(dataDir);
     platform.store = platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName);
     if (!options.storeTrace.empty()) {
         auto traced =

@@ -67,8 +67,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 2;
     }
 
-    GameRun run;
+    // The platform's lock of the data folder outlives the run and its store.
     DesktopPlatform desktop;
+    GameRun run;
     try {
         desktop = OpenDesktopPlatform(options);
         run.Start(std::move(desktop.platform), SettingsOf(options));

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+
+namespace platform::web {
+
+// Decodes JPEG or PNG bytes to RGBA with stb_image, synchronously, as engine::Sprites expects,
+// on the same terms as the desktop's decoders: the size is read from the header first and a
+// picture larger than engine::Image::MaxSide on a side is refused before any pixel memory is
+// taken; a truncated or damaged file (a JPEG without its end, a PNG chunk whose checksum fails)
+// is refused too, where stb_image would hand back a partly grey picture. On failure returns
+// none and, when `error` is given, says why ("JPEG: ...", "PNG: ...").
+std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes,
+                                         std::string* error = nullptr);
+// Makes it the decoder of engine::Sprites.
+void InstallImageDecoder();
+
+}  // namespace platform::web
