@@ -220,7 +220,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         std::string stored;  // empty: nothing stored at all
         bool serverDown = false;
         const char* logged = nullptr;
-        Failure failure = Failure::NotASave;
+        Failure failure = Failure::Failed;
     } cases[] = {
         {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True", Failure::NoSave},
         {"not JSON", "garbage", false,
@@ -232,8 +232,8 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
-         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on ", Failure::Cloud},
-        {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False", Failure::Cloud},
+         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on ", Failure::TooLarge},
+        {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
         // Edited: every pair must pass its hash check and keep to what the game writes.
         {"the coins edited", Replace(snapshot, "\"value\":500", "\"value\":999"), false,
          "[SavingHelper] OnGameLoaded : not loaded: 'money' fails its hash check"},
