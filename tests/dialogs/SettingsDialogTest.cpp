@@ -172,6 +172,30 @@ protected:
     DataUpdatedListener dataUpdated_;
 };
 
+// The sign-in of a first save says who signed in: in the language the game speaks now (not
+// the device's), following a switch while it shows, and above the dialog, hiding nothing of it.
+TEST_F(SettingsDialogTest, TheSignInBannerSpeaksTheGamesLanguageAboveTheDialog) {
+    OpenSettings();
+    harness.Tap("languageButton");
+    ASSERT_EQ(LocaleHelper::GetCurrentLocale(), "ru");
+    harness.Tap("saveButton");
+    ASSERT_TRUE(Answered("OnGameSaved"));
+    const char* message = "StaticContainer/GameServicesBanner/message";
+    ASSERT_TRUE(harness.IsActive(message));
+    EXPECT_EQ(harness.TextOf(message), "Вы вошли как alice");
+
+    const engine::Rect banner = harness.Find("StaticContainer/GameServicesBanner").WorldRect();
+    EXPECT_LE(banner.y + banner.height, 5.0f);
+    for (const char* part : {"", "/badge", "/closeButton"}) {
+        const engine::Rect r = harness.Find(std::string(Panel) + part).WorldRect();
+        EXPECT_GE(banner.y, r.y + r.height) << "over " << Panel << part;
+    }
+
+    harness.Tap("languageButton");
+    harness.Frames(1);
+    EXPECT_EQ(harness.TextOf(message), "Signed in as alice");
+}
+
 TEST_F(SettingsDialogTest, OpeningAppliesBothSwitchesOnceMoreAndShowsTheVersion) {
     struct Case {
         bool sound;

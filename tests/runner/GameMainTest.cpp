@@ -243,7 +243,7 @@ TEST(CommandLineTest, EveryOptionTheUsageNamesIsRead) {
         EXPECT_EQ(ParseCommandLine(args).error, "");
         ++options;
     }
-    EXPECT_EQ(options, 13);
+    EXPECT_EQ(options, 14);
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {

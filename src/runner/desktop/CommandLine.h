@@ -18,6 +18,7 @@ struct CommandLine {
     std::string resources;                // empty: beside the binary, else the source tree's
     std::string cloudDir;                 // empty: the folder "cloud" beside the preference store
     std::string cloudUrl;                 // a Redis server instead of a folder; empty: none
+    std::string cloudUrlFile;             // the server's address read from this file
     std::string player;                   // empty: the account's login name
     std::string storeTrace;               // every committed store change to this file
 };

@@ -29,5 +29,5 @@ struct DesktopPlatform {
 // Runs in the run's context (GameRun). Throws std::runtime_error saying what is wrong when the
 // game cannot start: no resources or catalogue, a data folder another game holds, a store that
 // does not open (left as it is), a window that cannot be made. The options must have passed
-// CheckServiceOptions.
+// ResolveServiceOptions.
 DesktopPlatform OpenDesktopPlatform(const CommandLine& options);
