@@ -21,8 +21,8 @@ import unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOCALES = ("en", "ru")
 QUESTION_TYPES = ("Logic", "Country", "Eyes", "Face", "Shadow", "Missing", "Overall")
-MIN_QUESTIONS = 80
-MIN_PER_TYPE = 6
+MIN_QUESTIONS = 600
+MIN_PER_TYPE = 25
 MAX_WORD_UNITS = 12
 MAX_POOL_LETTERS = 20
 WORD_SEPARATOR = "|"
