@@ -80,7 +80,7 @@ class Builder:
         answers += [(h[1], h[2]) for h in review_logic.HAND]
         answers += [(f[3], f[4]) for f in first84.FIRST]
         answers += list(zip(NUMBERS, NUMBERS_RU))
-        self.words = words.Checker(answers)
+        self.words = words.Checker(answers, review_countries.KNOWN_WORDS)
 
     # --- bookkeeping -------------------------------------------------------------------------
 
@@ -140,8 +140,12 @@ class Builder:
                 fault = None if found else "no eyes found"
                 if found:
                     scores["colours"] = eye_colours(recipe[0], found[0])
-            self.add(name, type_, "first84", en, ru, scores, recipe, fault,
-                     emoji_codes=[recipe[0]] if type_ in ("Shadow", "Eyes") else ())
+            if not self.add(name, type_, "first84", en, ru, scores, recipe, fault,
+                            emoji_codes=[recipe[0]] if type_ in ("Shadow", "Eyes") else ()):
+                # Saved progress is an index into the catalogue: a gap would move every
+                # player who is past it onto another question.
+                sys.exit(f"{name}: a question of the first 84 fails a gate: "
+                         f"{self.rows[-1]['reason']}")
             self.rows[-1]["place"] = len([r for r in self.rows if "place" in r]) + 1
 
     # --- countries -----------------------------------------------------------------------------

@@ -18,6 +18,10 @@ NAMES = {
     "va": ("VATICAN", "ВАТИКАН"),
     "by": ("BELARUS", "БЕЛОРУССИЯ"),
 }
+# Words a player knows that the word lists lack, each with why it is fair.
+KNOWN_WORDS = {
+    "США": "the usual Russian name of the USA (an abbreviation, which hunspell-ru leaves out)",
+}
 LEFT_OUT = {
     "cd": "its Russian name is 32 characters; CONGO is the other Congo's answer",
     "kp": "СЕВЕРНАЯ КОРЕЯ is 14 characters",

@@ -67,11 +67,12 @@ def familiarity(en):
 
 
 class Checker:
-    """Word gates over many answers at once (hunspell is asked once for every Russian word)."""
+    """Word gates over many answers at once (hunspell is asked once for every Russian word).
+    `known` are words the reviewer vouches for that the lists lack."""
 
-    def __init__(self, answers):
+    def __init__(self, answers, known=()):
         words = {w for _, ru in answers for w in plain_words(ru)}
-        self.unknown_ru = sources.hunspell_unknown(words)
+        self.unknown_ru = sources.hunspell_unknown(words) - set(known)
 
     def fault(self, en, ru):
         for answer, locale in ((en, "en"), (ru, "ru")):
