@@ -1,6 +1,7 @@
 #include "dialogs/SettingsDialog.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +35,35 @@ DialogContainer& Container() {
 
 void ShowToast(const std::string& textKey) {
     Container().ShowToast(textKey);
+}
+
+// A save that may have been applied is never said to have failed for certain.
+const char* SaveFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_save_timeout";
+        case SavingHelper::Failure::MaybeSaved:
+            return "Toast_save_uncertain";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_save_refused";
+        default:
+            return "Toast_save_error";
+    }
+}
+
+const char* LoadFailureToast(SavingHelper::Failure failure) {
+    switch (failure) {
+        case SavingHelper::Failure::TimedOut:
+            return "Toast_load_timeout";
+        case SavingHelper::Failure::LoginRefused:
+            return "Toast_load_refused";
+        case SavingHelper::Failure::TooLarge:
+            return "Toast_load_too_large";
+        case SavingHelper::Failure::NoSave:
+            return "Toast_load_no_save";
+        default:
+            return "Toast_load_error";
+    }
 }
 }  // namespace
 
@@ -122,12 +152,23 @@ bool SettingsDialog::CanShowResult() const {
     return saving;
 }
 
-::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(const char* successToast,
-                                                                        const char* errorToast) {
-    return [self = engine::Handle<SettingsDialog>(this), successToast, errorToast](bool success) {
-        if (const SettingsDialog* dialog = self.Get(); dialog && dialog->CanShowResult()) {
-            ShowToast(success ? successToast : errorToast);
+::SavingHelper::OperationCompletedHandler SettingsDialog::ToastWhenDone(::SavingHelper& saving,
+                                                                        const char* successToast,
+                                                                        FailureToast failureToast) {
+    return [self = engine::Handle<SettingsDialog>(this),
+            helper = engine::Handle<::SavingHelper>(&saving), successToast,
+            failureToast](bool success) {
+        const SettingsDialog* dialog = self.Get();
+        const ::SavingHelper* answered = helper.Get();
+        // The player said no to an older save: nothing happened, and there is nothing to say.
+        if (!dialog || !dialog->CanShowResult() ||
+            (!success && answered &&
+             answered->LastFailure() == ::SavingHelper::Failure::Declined)) {
+            return;
         }
+        ShowToast(success ? successToast
+                          : failureToast(answered ? answered->LastFailure()
+                                                  : ::SavingHelper::Failure::Failed));
     };
 }
 
@@ -146,7 +187,7 @@ void SettingsDialog::SaveGame() {
     engine::Debug::Log(std::string(LogPrefix) + "SaveGame: " + snapshot);
     if (::SavingHelper* saving = CloudSave("SaveGame", "Toast_save_error")) {
         saving->SaveGame(std::move(snapshot),
-                         ToastWhenDone("Toast_save_completed", "Toast_save_error"));
+                         ToastWhenDone(*saving, "Toast_save_completed", SaveFailureToast));
     }
 }
 
@@ -154,7 +195,14 @@ void SettingsDialog::LoadGame() {
     engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
     // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
     if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
-        saving->LoadGame(ToastWhenDone("Toast_load_completed", "Toast_load_error"));
+        saving->LoadGame(
+            ToastWhenDone(*saving, "Toast_load_completed", LoadFailureToast),
+            [](int cloudQuestion, int deviceQuestion, std::function<void(bool)> answer) {
+                Container().OpenTwoButtonsDialog(
+                    "Dialog_load_older_title", {}, "Dialog_load_older_body",
+                    {static_cast<long long>(cloudQuestion), static_cast<long long>(deviceQuestion)},
+                    [answer] { answer(true); }, [answer] { answer(false); });
+            });
     }
 }
 

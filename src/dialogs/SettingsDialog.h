@@ -51,9 +51,13 @@ private:
     // The hub's cloud-save service; without one, the operation is logged and its error toast
     // shown, and none is returned.
     static ::SavingHelper* CloudSave(const char* operation, const char* errorToast);
-    // The answer of a cloud operation: one of the two toasts, while the dialog can show it.
-    ::SavingHelper::OperationCompletedHandler ToastWhenDone(const char* successToast,
-                                                            const char* errorToast);
+    // The words for a failed save or load: what happened, as far as the game can tell.
+    using FailureToast = const char* (*)(::SavingHelper::Failure failure);
+    // The answer of a cloud operation: its success toast or its failure's, while the dialog
+    // can show it.
+    ::SavingHelper::OperationCompletedHandler ToastWhenDone(::SavingHelper& saving,
+                                                            const char* successToast,
+                                                            FailureToast failureToast);
 
     Controls _controls;
 };

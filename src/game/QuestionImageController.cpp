@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "app/ModelUtils.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/RoundedSprite.h"
 #include "engine/Ui.h"
+#include "localization/LocalizedText.h"
 
 namespace {
 // A Missing picture is drawn larger on the same frame as the others.
@@ -44,6 +46,9 @@ void QuestionImageController::Setup(const Question& question) {
     view.SetPosition({framing.x, framing.y, view.Position().z});
     const float scale = factor * framing.scale;
     view.SetLocalScale({scale, scale, 1.0f});
+    if (LocalizedText* title = _typeTitle.Get()) {
+        title->SetText(ModelUtils::GetNameTextKey(question.Type()));
+    }
 
     Show(LoadQuestionSprite(question.SpriteName()));
 }

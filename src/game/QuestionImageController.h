@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
+#include "localization/LocalizedText.h"
 #include "model/Question.h"
 
 namespace engine {
@@ -26,9 +27,13 @@ public:
     static constexpr float CornerFraction = 28.0f / 512.0f;
 
     void SetQuestionImage(engine::SpriteView* questionImage) { _questionImage = questionImage; }
+    // The title over the picture that says what kind of question it is ("Whose eyes?"): the
+    // text of the type's name key, set with each question.
+    void SetTypeTitle(LocalizedText* typeTitle) { _typeTitle = typeTitle; }
 
-    // Frames the view for the question's type and shows its picture. A missing or undecodable
-    // picture throws after the old picture has been let go, so nothing stale stays on screen.
+    // Frames the view for the question's type, titles it and shows its picture. A missing or
+    // undecodable picture throws after the old picture has been let go (the title is set), so
+    // nothing stale stays on screen.
     void Setup(const Question& question);
     // The solved picture of the same question; on failure the shown picture stays.
     void ShowRightImage();
@@ -54,6 +59,7 @@ private:
     const Framing _roundGamePosition{0.0f, 1.96f, 1.006f};
     const Framing _rectGamePosition{0.006f, 1.86f, 0.92f};
     engine::Handle<engine::SpriteView> _questionImage;
+    engine::Handle<LocalizedText> _typeTitle;
     std::optional<Question> _question;
     engine::SpritePtr _questionSprite;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "game/AnswerFeedback.h"
 #include "game/AnswerLetter.h"
 #include "localization/Utf.h"
 #include "widgets/Moving.h"
@@ -57,6 +58,7 @@ void RandomLetter::AddLetterToAnswer(float x, float y, AnswerLetter& answerLette
             return;
         }
         target->SetLetter(tile->_letter);
+        answer_feedback::PopLetter(*target);
         if (auto* flying = tile->_text.Get()) {
             flying->gameObject().SetActive(false);
         }

@@ -1,12 +1,16 @@
 #include "runner/StoreTrace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/Log.h"
+
 TracingPreferenceStore::TracingPreferenceStore(std::unique_ptr<engine::PreferenceStore> inner,
                                                const std::filesystem::path& traceFile)
-    : inner_(std::move(inner)), out_(std::fopen(traceFile.c_str(), "w")) {
+    : inner_(std::move(inner)), file_(traceFile), out_(std::fopen(traceFile.c_str(), "w")) {
     if (!out_) {
         throw std::runtime_error("cannot create the store trace '" + traceFile.string() + "'");
     }
@@ -89,6 +93,10 @@ void TracingPreferenceStore::WriteCommit() {
     // One write a line: a kill leaves whole lines, and at most the last one cut short.
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    std::fputs(text.c_str(), out_);
-    std::fflush(out_);
+    errno = 0;
+    if ((std::fputs(text.c_str(), out_) < 0 || std::fflush(out_) != 0) && writeError_.empty()) {
+        writeError_ = "cannot write the store trace '" + file_.string() + "'" +
+                      (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        engine::Debug::Log("[StoreTrace] " + writeError_);
+    }
 }

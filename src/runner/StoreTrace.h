@@ -26,6 +26,9 @@ public:
     TracingPreferenceStore& operator=(const TracingPreferenceStore&) = delete;
 
     void SetScriptLine(long line) { line_ = line; }
+    // Why the trace lost a commit (a full disk), or empty: a trace with a hole in it must not
+    // pass for whole, so the game ends with an error when this is set. The commit itself stands.
+    const std::string& WriteError() const { return writeError_; }
 
     bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override {
@@ -52,7 +55,9 @@ private:
     void WriteCommit();
 
     std::unique_ptr<engine::PreferenceStore> inner_;
+    std::filesystem::path file_;
     std::FILE* out_ = nullptr;
+    std::string writeError_;
     std::map<std::string, std::optional<Value>> pending_;  // nullopt: deleted
     int depth_ = 0;
     long commits_ = 0;

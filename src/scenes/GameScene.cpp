@@ -22,6 +22,7 @@
 #include "widgets/CounterText.h"
 #include "widgets/Moving.h"
 #include "widgets/ScaleButton.h"
+#include "widgets/Scaling.h"
 
 // The game scene. Top to bottom: the bar with the menu button, the question number and the
 // coins; the framed picture; the answer slots; the two pool lines; the hint bar (three hints
@@ -53,6 +54,12 @@ constexpr float HintButtonSize = 0.78f;
 constexpr float HintSpacing = 1.1f;
 // A question picture of 512 pixels, before its type's scale.
 constexpr float PictureSide = 5.12f;
+// The question type's title, in the picture's own units: just inside the frame's top edge.
+constexpr float TitleChipWidth = 3.1f;
+constexpr float TitleChipHeight = 0.42f;
+constexpr float TitleChipY = PictureSide / 2 - 0.11f - TitleChipHeight / 2;
+// A little of the picture shows through the chip.
+constexpr Color TitleChipTint{1.0f, 1.0f, 1.0f, 0.85f};
 
 constexpr Color TileInk{0.27f, 0.16f, 0.47f, 1.0f};
 constexpr Color SlotShade{0.10f, 0.06f, 0.22f, 0.30f};
@@ -82,6 +89,9 @@ GameObject& BuildAnswerLetterTemplate(GameObject& area, float y) {
         engine::TextView& letter =
             look::Label("text", root, {middle.x, middle.y + 0.03f}, SlotWidth, SlotHeight,
                         SlotLetterSize, look::OnColour);
+        // A letter pops as it lands; the row shakes on a wrong answer.
+        letter.gameObject().AddComponent<Scaling>();
+        root.AddComponent<Moving>();
         engine::ImageView& line =
             look::Picture("underscore", root, "slot", {middle.x, 0.06f}, SlotWidth - 0.1f, 0.07f);
         engine::ImageView& cross = look::Picture("cross", root, "cross", middle, 0.34f, 0.34f);
@@ -221,6 +231,13 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     auto& frame = picture.AddComponent<engine::ImageView>();
     frame.SetSprite(engine::Sprites::Load("ui/picture_frame"));
     frame.SetRaycastTarget(false);
+    // What kind of question it is, on a dark chip inside the frame's top edge, where the
+    // pictures leave their backdrop.
+    engine::ImageView& chip = look::Picture("typeTitle", picture, "toast", {0.0f, TitleChipY},
+                                            TitleChipWidth, TitleChipHeight);
+    chip.SetColor(TitleChipTint);
+    LocalizedText& typeTitle = look::Text("title", chip.gameObject(), {}, {}, TitleChipWidth - 0.3f,
+                                          TitleChipHeight, 0.24f, look::OnColour, true);
 
     GameObject& answers =
         look::Node("answers", canvas, {0.0f, SlotRowBottom}, look::ScreenWidth, 1.7f);
@@ -237,7 +254,9 @@ void BuildGameScene(engine::Scene& /*scene*/) {
 
     BuildDialogContainer(canvas, CommonScene::GameSceneName);
 
-    root.AddComponent<QuestionImageController>().SetQuestionImage(&sprite);
+    auto& pictureController = root.AddComponent<QuestionImageController>();
+    pictureController.SetQuestionImage(&sprite);
+    pictureController.SetTypeTitle(&typeTitle);
     root.AddComponent<HintController>().SetButtons(hints.randomLetter, hints.firstAndLast,
                                                    hints.removeRedundant);
     auto& controller = root.AddComponent<ThemeGameSceneController>();

@@ -1,4 +1,5 @@
 #include <string>
+#include <type_traits>
 
 #include "app/CommonScene.h"
 #include "engine/Object.h"
@@ -42,6 +43,7 @@ constexpr float ButtonHeight = 0.85f;
 constexpr float PairButtonWidth = 2.1f;
 constexpr float PairButtonX = 1.15f;
 constexpr float TokenSize = 0.46f;
+constexpr float SparkSize = 0.24f;
 constexpr float SkipLabelWidth = 2.6f;
 constexpr float SkipTimerWidth = 0.8f;
 
@@ -128,6 +130,19 @@ GameObject& BuildToken(GameObject& root) {
     });
 }
 
+// A spark of a right answer's burst, copied a dozen times; its template stays hidden.
+GameObject& BuildSpark(GameObject& root) {
+    return engine::CreateTemplate("spark", &root, [](GameObject& spark) {
+        spark.SetSize(SparkSize, SparkSize);
+        auto& image = spark.AddComponent<engine::ImageView>();
+        image.SetSprite(engine::Sprites::Load("ui/coin"));
+        image.SetRaycastTarget(false);
+        spark.AddComponent<Moving>();
+        spark.AddComponent<Scaling>();
+        spark.AddComponent<MoveableObject>();
+    });
+}
+
 // What the three share: backdrop, panel, title, question, coins and message. The dialog gets
 // its views; the buttons are the caller's.
 ResultViews BuildCommon(GameObject& root, float panelHeight, const std::string& titleKey,
@@ -169,6 +184,9 @@ void BuildAnswered(GameObject& root, const std::string& titleKey, const std::str
     engine::Button& next = NextButton(views.panel, row);
     dialog.SetViews(&views.counter, &views.number, &menu, &BuildToken(root));
     dialog.SetTextViews(&views.title, &views.message, answer);
+    if constexpr (std::is_same_v<D, RightResultDialog>) {
+        dialog.SetSparkTemplate(&BuildSpark(root));
+    }
     dialog.SetNextButton(&next);
     dialog.SetDefaultButtons({&next});
 }

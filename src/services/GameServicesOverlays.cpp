@@ -1,12 +1,15 @@
 #include "services/GameServicesOverlays.h"
 
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/Ui.h"
+#include "localization/LocaleHelper.h"
+#include "localization/TextHelper.h"
 #include "services/NativeServices.h"
 #include "widgets/ModalKeys.h"
 #include "widgets/ScaleButton.h"
@@ -20,6 +23,9 @@ constexpr engine::Color Muted{0.45f, 0.42f, 0.55f, 1.0f};
 constexpr engine::Color Gold{1.0f, 0.82f, 0.30f, 1.0f};
 constexpr engine::Color Dim{0.0f, 0.0f, 0.0f, 0.65f};
 constexpr std::size_t MaxRows = 6;
+// The banner's top edge and height: a settings dialog's badge begins 0.65 below the top.
+constexpr float BannerTop = 4.96f;
+constexpr float BannerHeight = 0.52f;
 
 // Removes its object after a while.
 class TimedOverlay : public engine::Component {
@@ -33,6 +39,38 @@ protected:
 
 private:
     float seconds_ = BannerSeconds;
+};
+
+// Keeps its text view on a text of Text(), in the language the game speaks now.
+class OverlayText : public engine::Component {
+public:
+    void Setup(engine::TextView& view, std::string key, std::string argument) {
+        view_ = &view;
+        key_ = std::move(key);
+        argument_ = std::move(argument);
+        Apply();
+    }
+
+protected:
+    void Update(float /*deltaSeconds*/) override {
+        // Reads only what is in memory: the text table's locale.
+        if (TextHelper::LoadedLocaleFolder() != locale_) {
+            Apply();
+        }
+    }
+
+private:
+    void Apply() {
+        locale_ = TextHelper::LoadedLocaleFolder();
+        if (engine::TextView* view = view_.Get()) {
+            view->SetText(Text(key_, argument_));
+        }
+    }
+
+    engine::Handle<engine::TextView> view_;
+    std::string key_;
+    std::string argument_;
+    std::optional<std::string> locale_;
 };
 
 // Under the host, or at the top of the persistent scene when there is none.
@@ -81,7 +119,8 @@ engine::TextView& AddText(engine::GameObject& parent, const std::string& name, f
 }  // namespace
 
 bool SpeaksRussian() {
-    return engine::Application::GetSystemLanguage() == engine::SystemLanguage::Russian;
+    const std::optional<std::string>& loaded = TextHelper::LoadedLocaleFolder();
+    return (loaded ? *loaded : LocaleHelper::GetCurrentLocale()) == "ru";
 }
 
 std::string Text(const std::string& key, const std::string& argument) {
@@ -103,23 +142,26 @@ std::string Text(const std::string& key, const std::string& argument) {
     return text;
 }
 
-void ShowBanner(const std::string& message) {
+void ShowBanner(const std::string& key, const std::string& argument) {
     if (engine::GameObject* host = NativeServices::OverlayHost()) {
         if (engine::GameObject* previous = host->Find(BannerName)) {
             engine::Destroy(*previous);
         }
     }
     engine::GameObject& banner = CreateOverlayRoot(BannerName);
-    banner.SetLocalPosition({0.0f, 4.15f, 0.0f});
-    banner.SetSize(5.0f, 1.0f);
+    // The strip along the top edge, above where a dialog's panel and its badge begin.
+    banner.SetLocalPosition({0.0f, BannerTop - BannerHeight / 2, 0.0f});
+    banner.SetSize(5.0f, BannerHeight);
     auto& background = banner.AddComponent<engine::ImageView>();
     background.SetSprite(engine::Sprites::Load("ui/toast"));
     background.SetRaycastTarget(false);
     banner.AddComponent<TimedOverlay>().SetLifetime(BannerSeconds);
-    AddImage(banner, "icon", -1.95f, 0.0f, 0.62f, 0.62f, "ui/achievements")
+    AddImage(banner, "icon", -2.02f, 0.0f, 0.42f, 0.42f, "ui/achievements")
         .GetComponent<engine::ImageView>()
         ->SetRaycastTarget(false);
-    AddText(banner, "message", 0.35f, 0.0f, 3.9f, 0.8f, message, 0.3f, White);
+    engine::TextView& message =
+        AddText(banner, "message", 0.25f, 0.0f, 3.8f, BannerHeight, {}, 0.25f, White);
+    banner.AddComponent<OverlayText>().Setup(message, key, argument);
 }
 
 engine::Handle<engine::GameObject> ShowSheet(const std::string& title, const std::string& subtitle,

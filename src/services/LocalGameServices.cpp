@@ -61,7 +61,7 @@ void LocalGameServices::SignIn(SignInHandler completion) {
             signedIn_ = true;
             success = true;
             if (engine::Engine::Exists()) {
-                overlays::ShowBanner(overlays::Text("signed_in", options_.playerId));
+                overlays::ShowBanner("signed_in", options_.playerId);
             }
         }
         if (completion) {

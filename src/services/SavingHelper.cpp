@@ -1,6 +1,7 @@
 #include "services/SavingHelper.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,24 @@ void Call(const SavingHelper::OperationCompletedHandler& handler, bool success) 
         handler(success);
     }
 }
+
+SavingHelper::Failure FailureOf(const CloudKeyValueStore::Answer& answer) {
+    using Cloud = ICloudBackend::Failure;
+    switch (answer.failure) {
+        case Cloud::None:
+            return SavingHelper::Failure::None;
+        case Cloud::Timeout:
+            return SavingHelper::Failure::TimedOut;
+        case Cloud::LoginRefused:
+            return SavingHelper::Failure::LoginRefused;
+        case Cloud::TooLarge:
+            return SavingHelper::Failure::TooLarge;
+        case Cloud::Unreachable:
+        case Cloud::Other:
+            break;
+    }
+    return answer.maybeWritten ? SavingHelper::Failure::MaybeSaved : SavingHelper::Failure::Failed;
+}
 }  // namespace
 
 void SavingHelper::OnEnable() {
@@ -33,6 +52,7 @@ void SavingHelper::OnDisable() {
     // The answer it waited for can no longer arrive; a later request must not be dropped for it.
     _inAction = false;
     _completeHandler = nullptr;
+    _askGoingBack = nullptr;
 }
 
 ServicesHelper* SavingHelper::Services() const {
@@ -56,10 +76,11 @@ void SavingHelper::Unsubscribe() {
     }
 }
 
-void SavingHelper::Complete(bool success) {
+void SavingHelper::Complete(Failure failure) {
+    _lastFailure = failure;
     // Cleared before the call: the handler may start the next operation.
     const OperationCompletedHandler handler = std::exchange(_completeHandler, nullptr);
-    Call(handler, success);
+    Call(handler, failure == Failure::None);
 }
 
 bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
@@ -73,6 +94,9 @@ bool SavingHelper::Begin(const std::function<void(SavingHelper&)>& startAgain,
             if (success && helper) {
                 startAgain(*helper);
             } else {
+                if (helper) {
+                    helper->_lastFailure = Failure::Failed;
+                }
                 Call(completedHandler, false);
             }
         });
@@ -103,7 +127,7 @@ void SavingHelper::SaveGame(OperationCompletedHandler completedHandler) {
         engine::Debug::Log(std::string("[SavingHelper] SaveGame : no snapshot: ") + e.what());
         _inAction = false;
         Unsubscribe();
-        Complete(false);
+        Complete(Failure::Failed);
         return;
     }
     Send(snapshot);
@@ -130,17 +154,19 @@ void SavingHelper::OnGameSaved(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameSaved : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
-    Complete(success);
+    Complete(success ? Failure::None : FailureOf(NativeServices::Cloud().LastAnswer()));
 }
 
-void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
+void SavingHelper::LoadGame(OperationCompletedHandler completedHandler,
+                            GoingBackHandler askGoingBack) {
     engine::Debug::Log("[SavingHelper] LoadGame : ");
-    const auto again = [completedHandler](SavingHelper& helper) {
-        helper.LoadGame(completedHandler);
+    const auto again = [completedHandler, askGoingBack](SavingHelper& helper) {
+        helper.LoadGame(completedHandler, askGoingBack);
     };
     if (!Begin(again, completedHandler, &SavingHelper::OnGameLoaded)) {
         return;
     }
+    _askGoingBack = std::move(askGoingBack);
     NativeServices::Cloud().Synchronize();
 }
 
@@ -148,27 +174,77 @@ void SavingHelper::OnGameLoaded(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
+    const GoingBackHandler askGoingBack = std::exchange(_askGoingBack, nullptr);
 
-    bool result = false;
-    const auto text = NativeServices::Cloud().GetString(DataKey);
-    if (success && text && !text->empty()) {
-        if (text->size() > Progress::MaxSnapshotBytes) {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
-                               std::to_string(text->size()) + " bytes, more than a snapshot");
-        } else {
-            engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
-            // All or nothing: a text that is not a snapshot, or a store that cannot take it,
-            // leaves the device's progress as it was and fails the load.
-            try {
-                Progress::Import(*text);
-                result = true;
-            } catch (const std::exception& e) {
-                engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
-                                   e.what());
-            }
-        }
+    // What an earlier synchronise read back is no answer to this one.
+    if (!success) {
+        Complete(FailureOf(NativeServices::Cloud().LastAnswer()));
+        return;
     }
-    Complete(result);
+    const auto text = NativeServices::Cloud().GetString(DataKey);
+    if (!text || text->empty()) {
+        Complete(Failure::NoSave);
+        return;
+    }
+    if (text->size() > Progress::MaxSnapshotBytes) {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
+                           std::to_string(text->size()) + " bytes, more than a snapshot");
+        Complete(Failure::TooLarge);
+        return;
+    }
+    engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
+    std::optional<int> cloudQuestion;
+    try {
+        cloudQuestion = Progress::SnapshotQuestionIndex(*text);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
+        Complete(Failure::Failed);
+        return;
+    }
+    const int deviceQuestion = Progress::QuestionIndex();
+    if (!cloudQuestion || *cloudQuestion >= deviceQuestion) {
+        Install(*text, std::exchange(_completeHandler, nullptr));
+        return;
+    }
+    // Going back takes the player's newer progress: only when asked.
+    const std::string where = "the cloud save is at question " +
+                              std::to_string(*cloudQuestion + 1) + ", this device at " +
+                              std::to_string(deviceQuestion + 1);
+    if (!askGoingBack) {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : not loaded: " + where);
+        Complete(Failure::Declined);
+        return;
+    }
+    engine::Debug::Log("[SavingHelper] OnGameLoaded : " + where + ": asking");
+    askGoingBack(*cloudQuestion + 1, deviceQuestion + 1,
+                 [self = engine::Handle<SavingHelper>(this), text = *text,
+                  handler = std::exchange(_completeHandler, nullptr)](bool load) {
+                     SavingHelper* helper = self.Get();
+                     if (!helper) {
+                         return;
+                     }
+                     if (load) {
+                         helper->Install(text, handler);
+                         return;
+                     }
+                     engine::Debug::Log("[SavingHelper] OnGameLoaded : not loaded: declined");
+                     helper->_lastFailure = Failure::Declined;
+                     Call(handler, false);
+                 });
+}
+
+void SavingHelper::Install(const std::string& text,
+                           const OperationCompletedHandler& completedHandler) {
+    // All or nothing: a text that fails its checks, or a store that cannot take it, leaves the
+    // device's progress as it was and fails the load.
+    _lastFailure = Failure::None;
+    try {
+        Progress::Import(text);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
+        _lastFailure = Failure::Failed;
+    }
+    Call(completedHandler, _lastFailure == Failure::None);
 }
 
 void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {

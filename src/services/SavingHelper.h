@@ -13,8 +13,25 @@ class ServicesHelper;
 class SavingHelper : public engine::Component {
 public:
     using OperationCompletedHandler = std::function<void(bool success)>;
+    // Asked when the cloud save is behind this device, with the question each is at (counted
+    // from 1); `answer(true)` loads it, `answer(false)` leaves everything as it is.
+    using GoingBackHandler = std::function<void(int cloudQuestion, int deviceQuestion,
+                                                std::function<void(bool load)> answer)>;
 
     static constexpr const char* DataKey = "data";
+
+    // Why the last operation that called its handler failed, as far as the game can tell, so
+    // that the caller can say what happened.
+    enum class Failure {
+        None,          // it succeeded
+        Failed,        // anything else: nothing was saved, or nothing loaded
+        TimedOut,      // the cloud did not answer in time; a save may have reached it anyway
+        MaybeSaved,    // the save was sent but its answer was lost: it may have reached the cloud
+        LoginRefused,  // the cloud refused the password
+        TooLarge,      // the cloud holds more than any snapshot; nothing was loaded
+        NoSave,        // the cloud holds no snapshot yet; nothing was loaded
+        Declined,      // the cloud save is behind this device and was not to be loaded
+    };
 
     // Success once the store holds the snapshot, taken when the store is ready.
     void SaveGame(OperationCompletedHandler completedHandler);
@@ -22,9 +39,12 @@ public:
     void SaveGame(std::string snapshot, OperationCompletedHandler completedHandler);
     // Success once the cloud snapshot has replaced the protected values, in the registry and in
     // the preference store, and the views have been told ("DataUpdated"). A store that fails,
-    // holds nothing or holds a text that is not a snapshot fails the load, and nothing on the
-    // device changes.
-    void LoadGame(OperationCompletedHandler completedHandler);
+    // holds nothing, or holds a text that is not a snapshot or fails its checks fails the load,
+    // and nothing on the device changes. A save behind this device's progress is loaded only
+    // if `askGoingBack` says so; without one, it is not loaded (Failure::Declined).
+    void LoadGame(OperationCompletedHandler completedHandler, GoingBackHandler askGoingBack = {});
+    // Of the last save or load that called its handler; read it in the handler.
+    Failure LastFailure() const { return _lastFailure; }
 
 protected:
     void OnEnable() override;
@@ -45,13 +65,17 @@ private:
     // The cloud store's notification answers one operation: these subscribe to it.
     void Subscribe(void (SavingHelper::*handler)(bool));
     void Unsubscribe();
-    void Complete(bool success);
+    void Complete(Failure failure);
+    // Installs a snapshot text that passed its checks and answers the load.
+    void Install(const std::string& text, const OperationCompletedHandler& completedHandler);
     // The hub's sign-in service: the one beside this component, else the one in the scenes.
     ServicesHelper* Services() const;
 
     OperationCompletedHandler _completeHandler;
+    GoingBackHandler _askGoingBack;
     bool _available = false;
     bool _initialized = false;
     bool _inAction = false;
     int _listenerId = 0;  // of OnGameSaved or OnGameLoaded; 0 when neither listens
+    Failure _lastFailure = Failure::None;
 };

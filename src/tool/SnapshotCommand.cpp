@@ -28,7 +28,16 @@ int Export(const std::vector<std::string>& args) {
     std::filesystem::path dataDir;
     if (args.size() == 3 && args[1] == "--data-dir") {
         dataDir = args[2];
+        // A mistyped folder or a file given for one holds no store: printing a fresh snapshot
+        // would pass for a backup of nothing at all.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dataDir, ec)) {
+            std::fprintf(stderr, "picquiz-tool snapshot: no data folder '%s'%s\n", dataDir.c_str(),
+                         std::filesystem::exists(dataDir, ec) ? " (it is not a folder)" : "");
+            return 1;
+        }
     } else if (args.size() == 1) {
+        // Where no game ever ran, the user's data folder is missing: its progress is the fresh one.
         dataDir = platform::DefaultDataDir();
     } else {
         return PrintUsage();

@@ -120,7 +120,7 @@ TEST_F(CommonSceneTest, ShareNamesTheTypeAndTheStorePageAndPointsAtTheLastTouch)
     harness.TapAt(1.25f, -2.5f);
     Common().ShareScreenshot(Question("twins", QuestionType::Face, "twins", "Words_twins"));
     const std::string expected =
-        "Can you help me solve this \"Two in one\" puzzle in Picture Quiz? " +
+        "Can you help me with this one in Picture Quiz? \"Who are these two?\" " +
         AppLinks::StorePage();
     EXPECT_EQ(shared.texts, std::vector<std::string>{expected});
     EXPECT_EQ(shared.anchor, (engine::Vec2{1.25f, -2.5f}));

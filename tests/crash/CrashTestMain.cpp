@@ -14,7 +14,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "CrashCheck.h"
+#include "platform/sqlite/DataDirLock.h"
 
 extern char** environ;
 
@@ -39,18 +42,27 @@ struct Options {
     long runs = 20;
     std::uint64_t seed = 1;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
+    // Two games at once on each run's folder, one of them killed: the other must be refused,
+    // never play beside it.
+    bool race = false;
 };
 
 const char* Usage =
     "usage: picquiz-crash-test --game PICQUIZ --script FILE [--runs N] [--seed S] [--jobs J]\n"
-    "                          [--work DIR]\n"
+    "                          [--work DIR] [--race]\n"
     "Plays FILE from a fresh store once to the end (the reference), then N times killed with\n"
-    "SIGKILL at a random moment, and checks each store the kill left. Failed runs stay in\n"
-    "DIR/failed-K; the exit status is 1 when any check failed.\n";
+    "SIGKILL at a random moment, and checks each store the kill left. With --race each run\n"
+    "starts two games at once on one data folder and kills one of them: one game may play,\n"
+    "the other must be refused, and the store must hold a state of the one that played. Failed\n"
+    "runs stay in DIR/failed-K; the exit status is 1 when any check failed.\n";
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--race") {
+            o.race = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -74,8 +86,9 @@ bool Parse(int argc, char** argv, Options& o) {
     return !o.game.empty() && !o.script.empty() && o.runs >= 0;
 }
 
-// Starts the game on the script over the fresh folder `dir`; its output goes to files there.
-pid_t Start(const Options& o, const fs::path& dir) {
+// Starts the game on the script over the folder `dir`; its trace and output go to files there,
+// named with `name` after them (the two games of a race share the folder).
+pid_t Start(const Options& o, const fs::path& dir, const std::string& name = {}) {
     fs::create_directories(dir);
     const std::vector<std::string> args = {o.game.string(), "--headless",
                                            "--lang",        "en",
@@ -83,7 +96,7 @@ pid_t Start(const Options& o, const fs::path& dir) {
                                            "--player",      "crash",
                                            "--data-dir",    (dir / "data").string(),
                                            "--cloud-dir",   (dir / "cloud").string(),
-                                           "--store-trace", (dir / "trace").string(),
+                                           "--store-trace", (dir / ("trace" + name)).string(),
                                            "--script",      o.script.string()};
     std::vector<char*> argv;
     for (const auto& arg : args) {
@@ -93,10 +106,10 @@ pid_t Start(const Options& o, const fs::path& dir) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&files, 1, (dir / ("out" + name)).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / ("err" + name)).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
@@ -116,7 +129,59 @@ struct Tally {
     std::map<std::string, long> faults;
     std::set<long> states;  // the commits whose states were found
     long failedKept = 0;
+    // --race
+    long refused = 0;          // runs where one game was refused the folder
+    long killedPlayer = 0;     // the game killed was the one that played
+    long bothKilledEarly = 0;  // neither game played (the kill came before any commit)
 };
+
+// What one game of a race did.
+struct Racer {
+    int status = 0;
+    std::vector<crash_test::Commit> trace;
+    bool refused = false;  // exit 1, saying that another game holds the folder
+    bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+    bool finished() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+Racer ReadRacer(const fs::path& dir, const std::string& name, int status) {
+    Racer racer;
+    racer.status = status;
+    racer.trace = crash_test::ReadTrace(dir / ("trace" + name));
+    std::ifstream err(dir / ("err" + name));
+    const std::string text((std::istreambuf_iterator<char>(err)), {});
+    racer.refused = WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+                    text.find("is in use by another game") != std::string::npos;
+    return racer;
+}
+
+// The verdict on a race: one game at most played (its trace, or its end), the other was refused
+// or killed before it took the folder, and the store holds a state of the one that played.
+crash_test::Verdict JudgeRace(const crash_test::State& initial,
+                              const std::vector<crash_test::Commit>& reference, const Racer& a,
+                              const Racer& b, crash_test::KilledRun killed) {
+    using crash_test::Fault;
+    for (const Racer* racer : {&a, &b}) {
+        if (!racer->killed() && !racer->finished() && !racer->refused) {
+            return {Fault::Open,
+                    "a game failed on its own (status " + std::to_string(racer->status) + ")"};
+        }
+    }
+    const bool aPlayed = !a.refused && (a.finished() || !a.trace.empty());
+    const bool bPlayed = !b.refused && (b.finished() || !b.trace.empty());
+    if (aPlayed && bPlayed) {
+        return {Fault::Diverged, "both games played on the folder"};
+    }
+    killed.trace = aPlayed ? a.trace : b.trace;
+    auto verdict = crash_test::Judge(initial, reference, killed);
+    const Racer& player = aPlayed ? a : b;
+    if (verdict.fault == Fault::None && player.finished() &&
+        verdict.state != static_cast<long>(reference.size())) {
+        return {Fault::LostCommit,
+                "the game that played to its end left commit " + std::to_string(verdict.state)};
+    }
+    return verdict;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +266,8 @@ int main(int argc, char** argv) {
         double delayMs;
         int status;
         std::int64_t startTicks;
+        int otherStatus = 0;  // --race: the other game's
+        bool killedSecond = false;
     };
     std::mutex queueMutex;
     std::condition_variable queued;
@@ -213,7 +280,24 @@ int main(int argc, char** argv) {
             const double delayMs =
                 std::uniform_real_distribution<double>(0.0, referenceMs * 1.1)(random);
             const std::int64_t startTicks = crash_test::UtcNowTicks();
-            const pid_t pid = Start(o, o.work / ("run-" + std::to_string(run)));
+            const fs::path dir = o.work / ("run-" + std::to_string(run));
+            if (o.race) {
+                // Both at once; the one killed is drawn as well.
+                const bool second = std::bernoulli_distribution(0.5)(random);
+                const pid_t a = Start(o, dir, "-a");
+                const pid_t b = Start(o, dir, "-b");
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+                kill(second ? b : a, SIGKILL);
+                int aStatus = 0;
+                int bStatus = 0;
+                waitpid(a, &aStatus, 0);
+                waitpid(b, &bStatus, 0);
+                std::lock_guard lock(queueMutex);
+                queue.push_back({run, delayMs, aStatus, startTicks, bStatus, second});
+                queued.notify_one();
+                continue;
+            }
+            const pid_t pid = Start(o, dir);
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
             kill(pid, SIGKILL);
             int runStatus = 0;
@@ -240,15 +324,33 @@ int main(int argc, char** argv) {
         const fs::path dir = o.work / ("run-" + std::to_string(next.run));
         crash_test::KilledRun killed;
         killed.startTicks = next.startTicks;
-        killed.trace = crash_test::ReadTrace(dir / "trace");
-        killed.store = crash_test::ReadStore(dir / "data" / "prefs.sqlite3");
-        killed.endTicks = crash_test::UtcNowTicks();
-        const auto verdict = crash_test::Judge(initial, reference, killed);
-
-        const bool signalled = WIFSIGNALED(next.status) && WTERMSIG(next.status) == SIGKILL;
-        ++(signalled ? tally.killed : tally.finished);
-        if (!signalled && !(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0)) {
-            tally.faults["game failed on its own"]++;
+        crash_test::Verdict verdict;
+        if (o.race) {
+            // Both games have ended: the kernel must have let go of the folder.
+            const bool held = platform::DataDirLock::IsHeld(dir / "data");
+            killed.store = crash_test::ReadStore(dir / "data" / "prefs.sqlite3");
+            killed.endTicks = crash_test::UtcNowTicks();
+            const Racer a = ReadRacer(dir, "-a", next.status);
+            const Racer b = ReadRacer(dir, "-b", next.otherStatus);
+            verdict = JudgeRace(initial, reference, a, b, killed);
+            if (verdict.fault == crash_test::Fault::None && held) {
+                verdict = {crash_test::Fault::Open, "the folder stayed locked after both ended"};
+            }
+            const Racer& target = next.killedSecond ? b : a;
+            ++(target.killed() ? tally.killed : tally.finished);
+            tally.refused += a.refused || b.refused ? 1 : 0;
+            tally.killedPlayer += target.killed() && !target.refused && !target.trace.empty();
+            tally.bothKilledEarly += a.trace.empty() && b.trace.empty() ? 1 : 0;
+        } else {
+            killed.trace = crash_test::ReadTrace(dir / "trace");
+            killed.store = crash_test::ReadStore(dir / "data" / "prefs.sqlite3");
+            killed.endTicks = crash_test::UtcNowTicks();
+            verdict = crash_test::Judge(initial, reference, killed);
+            const bool signalled = WIFSIGNALED(next.status) && WTERMSIG(next.status) == SIGKILL;
+            ++(signalled ? tally.killed : tally.finished);
+            if (!signalled && !(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0)) {
+                tally.faults["game failed on its own"]++;
+            }
         }
         ++tally.checked;
         tally.noStore += killed.store.existed ? 0 : 1;
@@ -279,6 +381,12 @@ int main(int argc, char** argv) {
               << tally.hotJournal << " inside a write transaction (journal left), "
               << tally.pastTrace << " one commit past the trace; " << tally.states.size() << " of "
               << reference.size() + 1 << " states seen\n";
+    if (o.race) {
+        std::cout << "crash-test: race: two games on each folder; " << tally.refused
+                  << " runs with one refused the folder, " << tally.killedPlayer
+                  << " killed the one that played, " << tally.bothKilledEarly
+                  << " with no commit by either\n";
+    }
     std::cout << "crash-test: failures: " << failures;
     for (const auto& [kind, count] : tally.faults) {
         std::cout << "; " << kind << ": " << count;

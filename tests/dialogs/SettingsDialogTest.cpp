@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ using testing_support::FramesUntil;
 constexpr const char* Dialog = "SceneRoot/Canvas/SettingsDialog";
 constexpr const char* Panel = "SceneRoot/Canvas/SettingsDialog/panel";
 
-// Holds every synchronise until the test lets it through; open by default.
+// Holds every synchronise until the test lets it through; open by default. It can also make
+// every synchronise fail as a server would.
 struct CloudGate {
     std::mutex lock;
     std::condition_variable changed;
     bool open = true;
+    std::optional<ICloudBackend::Result> failure;
 
     void Close() {
         std::lock_guard guard(lock);
@@ -64,6 +67,9 @@ public:
         {
             std::unique_lock lock(gate_->lock);
             gate_->changed.wait(lock, [&] { return gate_->open; });
+            if (gate_->failure) {
+                return *gate_->failure;
+            }
         }
         return memory_->Synchronize(exchange);
     }
@@ -165,6 +171,30 @@ protected:
     std::shared_ptr<CloudGate> gate_ = std::make_shared<CloudGate>();
     DataUpdatedListener dataUpdated_;
 };
+
+// The sign-in of a first save says who signed in: in the language the game speaks now (not
+// the device's), following a switch while it shows, and above the dialog, hiding nothing of it.
+TEST_F(SettingsDialogTest, TheSignInBannerSpeaksTheGamesLanguageAboveTheDialog) {
+    OpenSettings();
+    harness.Tap("languageButton");
+    ASSERT_EQ(LocaleHelper::GetCurrentLocale(), "ru");
+    harness.Tap("saveButton");
+    ASSERT_TRUE(Answered("OnGameSaved"));
+    const char* message = "StaticContainer/GameServicesBanner/message";
+    ASSERT_TRUE(harness.IsActive(message));
+    EXPECT_EQ(harness.TextOf(message), "Вы вошли как alice");
+
+    const engine::Rect banner = harness.Find("StaticContainer/GameServicesBanner").WorldRect();
+    EXPECT_LE(banner.y + banner.height, 5.0f);
+    for (const char* part : {"", "/badge", "/closeButton"}) {
+        const engine::Rect r = harness.Find(std::string(Panel) + part).WorldRect();
+        EXPECT_GE(banner.y, r.y + r.height) << "over " << Panel << part;
+    }
+
+    harness.Tap("languageButton");
+    harness.Frames(1);
+    EXPECT_EQ(harness.TextOf(message), "Signed in as alice");
+}
 
 TEST_F(SettingsDialogTest, OpeningAppliesBothSwitchesOnceMoreAndShowsTheVersion) {
     struct Case {
@@ -334,7 +364,7 @@ TEST_F(SettingsDialogTest, ALoadWithNothingInTheCloudSaysSoAndChangesNothing) {
     EXPECT_TRUE(Logged("[SettingsController] LoadGame: "));
     ASSERT_TRUE(Answered("OnGameLoaded"));
     harness.Frames(1);
-    EXPECT_EQ(harness.ToastText(), "Could not load your progress. Please try again later.");
+    EXPECT_EQ(harness.ToastText(), "There is no cloud save yet. Save your progress first.");
     EXPECT_EQ(dataUpdated_.calls, 0);
     EXPECT_EQ(Money(), 120);
     EXPECT_EQ(QuestionIndex(), 7);
@@ -355,6 +385,93 @@ TEST_F(SettingsDialogTest, ALoadTakesTheCloudsProgressThenTellsTheViews) {
     EXPECT_EQ(dataUpdated_.questionSeen, 12);
     EXPECT_EQ(harness.Prefs().GetInt("money_v", -1), 500);
     EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
+}
+
+// A cloud save behind this device asks first; no leaves everything as it was and says nothing,
+// yes loads it. A save at the same question loads without asking.
+TEST_F(SettingsDialogTest, ALoadThatWouldGoBackAsksFirst) {
+    cloud_->Synchronize({"alice", {{"data", SnapshotFromAnotherDevice()}}, {}});  // question 13
+    SetProgress(20, 40);
+    OpenSettings();
+    const auto before = harness.Prefs().Values();
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "yes" : "no");
+        harness.Tap("loadButton");
+        ASSERT_TRUE(FramesUntil(harness, [&] { return harness.DialogStack().size() == 2; }));
+        EXPECT_EQ(harness.DialogStack(), (Names{"SettingsDialog", "TwoButtonsDialog"}));
+        EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/TwoButtonsDialog/panel/message"),
+                  "The cloud save is at question 13, this device at 21. Load it?");
+        EXPECT_EQ(QuestionIndex(), 20) << "nothing before the answer";
+        harness.Tap(load ? "yesButton" : "noButton");
+        harness.Frames(1);
+        EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
+        if (!load) {
+            EXPECT_EQ(harness.ToastText(), std::nullopt);
+            EXPECT_EQ(dataUpdated_.calls, 0);
+            EXPECT_EQ(harness.Prefs().Values(), before);
+        }
+    }
+    EXPECT_EQ(harness.ToastText(), "Progress loaded from the cloud.");
+    EXPECT_EQ(dataUpdated_.calls, 1);
+    EXPECT_EQ(QuestionIndex(), 12);
+    EXPECT_EQ(Money(), 500);
+
+    SetProgress(12, 40);  // level with the cloud
+    harness.Tap("loadButton");
+    ASSERT_TRUE(FramesUntil(harness, [&] { return dataUpdated_.calls == 2; }));
+    EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
+    EXPECT_EQ(Money(), 500);
+}
+
+// The toast says what happened, and a save that may have reached the cloud is never said to
+// have failed.
+TEST_F(SettingsDialogTest, EachFailureOfTheCloudGetsItsOwnWords) {
+    using Failure = ICloudBackend::Failure;
+    const struct Case {
+        const char* button;
+        Failure failure;  // None: the cloud answers, holding `stored`
+        bool maybeWritten;
+        std::string stored;
+        const char* toast;
+    } cases[] = {
+        {"saveButton", Failure::Timeout, true, "",
+         "The cloud did not answer in time. The save may not have reached the cloud: please "
+         "save again."},
+        {"saveButton", Failure::Other, true, "",
+         "The connection broke off. The save may not have reached the cloud: please save again."},
+        {"saveButton", Failure::Unreachable, false, "",
+         "Could not save your progress. Please try again later."},
+        {"saveButton", Failure::LoginRefused, false, "",
+         "Could not save: the cloud refused the password."},
+        {"loadButton", Failure::Timeout, false, "",
+         "The cloud did not answer in time. Nothing was loaded: please try again."},
+        {"loadButton", Failure::LoginRefused, false, "",
+         "Could not load: the cloud refused the password."},
+        {"loadButton", Failure::None, false, std::string(70'000, ' '),
+         "The cloud save is too large to be a save of this game. Nothing was loaded."},
+        {"loadButton", Failure::None, false, "",
+         "There is no cloud save yet. Save your progress first."},
+        {"loadButton", Failure::None, false, "garbage",
+         "Could not load your progress. Please try again later."},
+    };
+    SetProgress(7, 120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        cloud_->Synchronize({"alice", {{"data", c.stored}}, {}});
+        if (c.failure != Failure::None) {
+            gate_->failure = ICloudBackend::Result{false, "as told", {}, c.failure, c.maybeWritten};
+        } else {
+            gate_->failure.reset();
+        }
+        OpenSettings();
+        const bool save = std::string(c.button) == "saveButton";
+        harness.Tap(c.button);
+        ASSERT_TRUE(Answered(save ? "OnGameSaved" : "OnGameLoaded"));
+        harness.Frames(1);
+        EXPECT_EQ(harness.ToastText(), c.toast);
+        EXPECT_EQ(QuestionIndex(), 7);
+        harness.ClearLog();
+    }
 }
 
 TEST_F(SettingsDialogTest, SavePressedTwiceSavesOnceAndShowsOneToast) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -409,3 +411,56 @@ TEST_F(SqlitePreferenceStoreTest, BatchesCommitWholeOrNotAtAll) {
     WriteBatches(memory);
     ExpectFirstBatchOnly(memory);
 }
+
+namespace {
+// Processes that open the same fresh store at once, as games started together do: each one
+// makes the store if it finds none, and every one of them must open it.
+TEST(SqlitePreferenceStoreRaceTest, ProcessesThatCreateAFreshStoreAtOnceAllOpenIt) {
+    const testing_support::ScopedTempDir dir("pq-sqlite-race");
+    constexpr int Rounds = 5;
+    constexpr int Processes = 10;
+    int failed = 0;
+    std::string firstFailure;
+    for (int round = 0; round < Rounds; ++round) {
+        const fs::path file = dir / ("round-" + std::to_string(round)) / "prefs.sqlite3";
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        std::vector<fs::path> reports;
+        for (int i = 0; i < Processes; ++i) {
+            reports.push_back(dir / ("report-" + std::to_string(round) + "-" + std::to_string(i)));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                char byte = 0;
+                (void)!::read(go[0], &byte, 1);  // all start at once
+                int status = 0;
+                try {
+                    SqlitePreferenceStore::Open(file)->SetInt("k", i);
+                } catch (const std::exception& e) {
+                    std::ofstream(reports.back()) << e.what();
+                    status = 1;
+                }
+                ::_exit(status);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // the end of the pipe: every child reads it at once
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            int status = 0;
+            ::waitpid(children[i], &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ++failed;
+                std::ifstream in(reports[i]);
+                if (firstFailure.empty()) {
+                    std::getline(in, firstFailure);
+                }
+            }
+        }
+        EXPECT_NO_THROW(SqlitePreferenceStore::Open(file, Mode::ReadOnly));
+    }
+    EXPECT_EQ(failed, 0) << "of " << Rounds * Processes << " opens; the first: " << firstFailure;
+}
+}  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +34,7 @@
 #include "support/EngineHarness.h"
 #include "support/FramesUntil.h"
 #include "support/RedisServer.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -43,8 +46,8 @@ class Device {
 public:
     Device(const fs::path& dataDir, std::vector<std::string> cloudArgs) {
         cloudArgs.insert(cloudArgs.begin(), {"--data-dir", dataDir.string()});
-        const CommandLineResult parsed = ParseCommandLine(cloudArgs);
-        error_ = parsed.error.empty() ? CheckServiceOptions(parsed.options) : parsed.error;
+        CommandLineResult parsed = ParseCommandLine(cloudArgs);
+        error_ = parsed.error.empty() ? ResolveServiceOptions(parsed.options) : parsed.error;
         engine::Prefs::Install(
             platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName));
         InstallNativeServices(MakeCloudBackend(parsed.options, dataDir), PlayerIdOf(parsed.options),
@@ -130,10 +133,19 @@ TEST_F(CloudSaveEndToEndTest, ASaveMovesToAnotherMachineThroughACloudFolderAndSu
     EXPECT_EQ(Restart(dir_ / "b", cloud).at("progress"), Question13With500Coins);
 }
 
+// The address with its password, in a file only its owner may read.
+fs::path PrivateUrlFile(const fs::path& file, const std::string& url, mode_t mode = 0600) {
+    std::ofstream(file) << url << '\n';
+    fs::permissions(file, static_cast<fs::perms>(mode));
+    return file;
+}
+
 TEST_F(CloudSaveEndToEndTest, ASaveMovesToAnotherMachineThroughRedis) {
     testing_support::RedisServer server;
     ASSERT_EQ(server.Start(), "") << "a real redis-server is needed";
-    const std::vector<std::string> cloud = {"--cloud-url", server.Url(1), "--player", "alice"};
+    const std::vector<std::string> cloud = {"--cloud-url-file",
+                                            PrivateUrlFile(dir_ / "url", server.Url(1)).string(),
+                                            "--player", "alice"};
     {
         Device a(dir_ / "a", cloud);
         a.Play(12, 500);
@@ -149,8 +161,12 @@ TEST_F(CloudSaveEndToEndTest, ASaveMovesToAnotherMachineThroughRedis) {
     EXPECT_EQ(Restart(dir_ / "b", cloud).at("progress"), Question13With500Coins);
     EXPECT_EQ(err_.str().find(testing_support::RedisServer::Password), std::string::npos);
 
-    // Another player on the same server finds nothing to load.
-    Device c(dir_ / "c", {"--cloud-url", server.Url(1), "--player", "bob"});
+    // Another player on the same server finds nothing to load; the address comes from the
+    // environment this time.
+    const testing_support::ScopedEnv variable(CloudUrlVariable, server.Url(1));
+    Device c(dir_ / "c", {"--player", "bob"});
+    EXPECT_EQ(c.OptionsError(), "");
+    EXPECT_TRUE(c.Logged("redis://default:***@127.0.0.1:" + std::to_string(server.Port())));
     EXPECT_EQ(c.Load(), false);
     EXPECT_EQ(c.Value("money"), 0);
 }
@@ -235,6 +251,56 @@ TEST_F(CloudSaveEndToEndTest, ABadCloudFailsTheOperationAndKeepsTheProgress) {
     }
     EXPECT_EQ(Restart(dir_ / "b", {"--cloud-dir", (dir_ / "synced").string()}).at("progress"),
               (nlohmann::json{{"question", 3}, {"money", 40}}));
+}
+
+// A command line can be read by every user of the machine (ps, /proc/PID/cmdline): a password
+// goes in the environment or in a file only its owner may read.
+TEST_F(CloudSaveEndToEndTest, APasswordComesFromTheEnvironmentOrAPrivateFileNeverTheCommandLine) {
+    const std::string secret = "redis://alice:hunter2@127.0.0.1:6379/0";
+    const auto resolve = [](std::vector<std::string> args, std::string& url) {
+        CommandLineResult parsed = ParseCommandLine(args);
+        const std::string error = ResolveServiceOptions(parsed.options);
+        url = parsed.options.cloudUrl;
+        return error;
+    };
+    std::string url;
+    const std::string refused = resolve({"--cloud-url", secret}, url);
+    EXPECT_EQ(refused,
+              "--cloud-url: a password on the command line can be read by every user of this "
+              "machine; give the address in the variable PICQUIZ_CLOUD_URL, or in a file only "
+              "you may read with --cloud-url-file FILE");
+    EXPECT_EQ(resolve({"--cloud-url", "redis://alice:hunter2@host:port/0"}, url), refused)
+        << "an address that does not parse may hold a password all the same";
+    EXPECT_EQ(resolve({"--cloud-url", "redis://127.0.0.1:6379/2"}, url), "") << "no password";
+    EXPECT_EQ(url, "redis://127.0.0.1:6379/2");
+
+    EXPECT_EQ(resolve({"--cloud-url-file", PrivateUrlFile(dir_ / "mine", secret).string()}, url),
+              "");
+    EXPECT_EQ(url, secret) << "the line break dropped";
+    const fs::path shared = PrivateUrlFile(dir_ / "shared", secret, 0640);
+    EXPECT_EQ(resolve({"--cloud-url-file", shared.string()}, url),
+              "--cloud-url-file: other users of this machine may read or change '" +
+                  shared.string() + "' (mode 0640): make it yours alone with chmod 600 '" +
+                  shared.string() + "'");
+    EXPECT_EQ(resolve({"--cloud-url-file", (dir_ / "missing").string()}, url),
+              "--cloud-url-file: cannot read '" + (dir_ / "missing").string() +
+                  "': No such file or directory");
+    const fs::path garbage = PrivateUrlFile(dir_ / "garbage", "http://alice:hunter2@host/");
+    EXPECT_EQ(resolve({"--cloud-url-file", garbage.string()}, url).find("hunter2"),
+              std::string::npos);
+
+    {
+        const testing_support::ScopedEnv variable(CloudUrlVariable, secret);
+        EXPECT_EQ(resolve({"--cloud-dir", "/tmp"}, url), "") << "an option names the cloud";
+        EXPECT_EQ(url, "");
+        EXPECT_EQ(resolve({}, url), "");
+        EXPECT_EQ(url, secret);
+        EXPECT_EQ(std::getenv(CloudUrlVariable), nullptr)
+            << "taken out, so that nothing the game starts inherits it";
+    }
+    EXPECT_EQ(resolve({"--cloud-url-file", (dir_ / "mine").string(), "--cloud-dir", "/tmp"}, url),
+              "--cloud-dir, --cloud-url and --cloud-url-file name one cloud each: give one of "
+              "them");
 }
 
 TEST_F(CloudSaveEndToEndTest, BadServiceOptionsStopTheGameWithOneLineAndNoPassword) {

@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "platform/sqlite/DataDirLock.h"
 #include "runner/desktop/CommandLine.h"
 #include "runner/desktop/GameMain.h"
 #include "support/ScopedEnv.h"
@@ -98,10 +100,30 @@ TEST_F(GameMainTest, AStoreThatDoesNotOpenStopsTheGameAndStaysAsItWas) {
     EXPECT_EQ(after, garbage);
 }
 
+// Two games on one folder would each keep their values in memory, and the second writer would
+// undo the first one's progress: the second refuses to start, touching nothing there.
+TEST_F(GameMainTest, ASecondGameOnTheSameDataFolderRefusesToStartWithOneLine) {
+    const fs::path data = dir_ / "data";
+    const std::string script = WriteScript("dump\n");
+    {
+        const platform::DataDirLock first = platform::DataDirLock::Acquire(data);
+        EXPECT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", script}), 1);
+        EXPECT_EQ(err_.str(), "picquiz: the data folder '" + data.string() +
+                                  "' is in use by another game: close it first, or give this "
+                                  "one another folder with --data-dir\n");
+        EXPECT_EQ(out_.str(), "") << "no scene ran";
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite3")) << "the store is not touched";
+    }
+    EXPECT_EQ(Main({"--headless", "--data-dir", data.string(), "--script", script}), 0)
+        << err_.str();
+    EXPECT_FALSE(platform::DataDirLock::IsHeld(data)) << "a game that ended holds nothing";
+}
+
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fullscreen"}, {"--seed", "-3"},           {"--seed", "12x"},
-        {"--lang"},       {"--headless", "--script"}, {"--quit-after", "0"},
+        {"--fullscreen"},           {"--seed", "-3"},      {"--seed", "12x"},   {"--lang"},
+        {"--headless", "--script"}, {"--quit-after", "0"}, {"--size", "0x960"}, {"--size", "540"},
+        {"--size", "540x960x2"},    {"--size", "9000x10"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -217,13 +239,13 @@ TEST(CommandLineTest, EveryOptionTheUsageNamesIsRead) {
         // An argument is in capitals ("DIR", "N"); the help text follows in small letters.
         if (!argument.empty() &&
             std::all_of(argument.begin(), argument.end(), [](char c) { return std::isupper(c); })) {
-            args.push_back("1");
+            args.push_back(argument == "SIZE" ? "540x960" : "1");
         }
         SCOPED_TRACE(line);
         EXPECT_EQ(ParseCommandLine(args).error, "");
         ++options;
     }
-    EXPECT_EQ(options, 13);
+    EXPECT_EQ(options, 15);
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -246,7 +268,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                           "--player",
                                           "p",
                                           "--quit-after",
-                                          "1"});
+                                          "1",
+                                          "--size",
+                                          "1080x1920"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -260,7 +284,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.cloudUrl, "redis://h");
     EXPECT_EQ(result.options.player, "p");
     EXPECT_EQ(result.options.quitAfterFrames, 1);
+    EXPECT_EQ(result.options.size, (std::pair{1080, 1920}));
     EXPECT_FALSE(ParseCommandLine({}).options.quitAfterFrames);
+    EXPECT_FALSE(ParseCommandLine({}).options.size);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(GameSceneScriptTest, AWrongAnswerClosedWithBackLeavesNoSlotJudged) {
     }
 
     ASSERT_EQ(Run("tap firstAndLastButton\ntap yesButton\nwait 0.3\ndump\n"), 0) << err.str();
-    for (const auto& slot : LastDump().at("slots")) {
+    const json hinted = LastDump();  // kept: a range over a part of a temporary outlives it
+    for (const auto& slot : hinted.at("slots")) {
         EXPECT_NE(slot.at("state"), "Wrong");
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ModelUtils.h"
 #include "data/PrefHashedValContainer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -13,6 +14,7 @@
 #include "game/AnswerLettersController.h"
 #include "game/GameSceneController.h"
 #include "game/RandomLettersController.h"
+#include "localization/TextHelper.h"
 #include "localization/Utf.h"
 #include "model/Constants.h"
 #include "model/MoneyHelper.h"
@@ -92,7 +94,8 @@ TEST_F(GameSceneTest, ShowsTheCurrentQuestionWithItsNumberCoinsAndPrices) {
 }
 
 // For each type's place and scale the picture and its frame are one rectangle, nothing of
-// either reaches under the top bar, and the picture's corners are cut round under the frame's.
+// either reaches under the top bar, and the picture's corners are cut round under the frame's;
+// a title inside its top edge says what kind of question it is.
 TEST_F(GameSceneTest, EveryTypesPictureLinesUpWithItsFrameBelowTheTopBar) {
     const auto& questions = *QuestionsContainer::GetQuestions();
     std::vector<QuestionType> seen;
@@ -129,6 +132,16 @@ TEST_F(GameSceneTest, EveryTypesPictureLinesUpWithItsFrameBelowTheTopBar) {
         EXPECT_NEAR(framed.y, picture.Position().y - height / 2, 1e-4f);
         const engine::Rect bar = harness.Find("topBar").WorldRect();
         EXPECT_LE(framed.y + framed.height, bar.y + 1e-4f);
+        // The type's title lies inside the picture's top edge.
+        const engine::GameObject& title = *picture.Find("typeTitle");
+        EXPECT_TRUE(title.ActiveInHierarchy());
+        EXPECT_EQ(title.Find("title")->GetComponent<engine::TextView>()->Text(),
+                  TextHelper::GetText(ModelUtils::GetNameTextKey(type)));
+        const engine::Rect chip = title.WorldRect();
+        EXPECT_GE(chip.x, framed.x);
+        EXPECT_LE(chip.x + chip.width, framed.x + framed.width);
+        EXPECT_LE(chip.y + chip.height, framed.y + framed.height);
+        EXPECT_GT(chip.y, picture.Position().y);
         EXPECT_EQ(view->GetSprite()->AlphaAt(0.0f, 1.0f), 0.0f);
         EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.5f), 1.0f);
         EXPECT_EQ(view->GetSprite()->AlphaAt(0.5f, 0.999f), 1.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "game/AnswerFeedback.h"
 #include "game/AnswerLetter.h"
 #include "game/AnswerLettersController.h"
 #include "game/RandomLetter.h"
 #include "game/RandomLettersController.h"
+#include "game/ResultDialog.h"
 #include "game/ThemeGameSceneController.h"
 #include "game/WrongResultDialog.h"
 #include "model/Constants.h"
@@ -147,6 +150,85 @@ TEST_F(PlaySceneTest, AWrongAnswerIsSkippedByVideo) {
     harness.Frames(1);
     EXPECT_TRUE(harness.DialogStack().empty());
     EXPECT_EQ(Controller().CurrentQuestion()->Name(), "country_japan");
+}
+
+// The answer's motions, each over within 0.3 s, leave everything where it was, and none holds
+// up the judging: a letter pops as it lands (the judging of the last one happens in that same
+// frame), the row shakes on a wrong answer, sparks burst from a right one.
+TEST_F(PlaySceneTest, TheAnswersMotionsAreShortAndComeToRest) {
+    constexpr float Limit = 0.3f;
+    Play();
+    const std::vector<AnswerLetter*> slots = Slots();
+    std::vector<engine::Vec3> rest;
+    for (AnswerLetter* slot : slots) {
+        rest.push_back(slot->gameObject().Position());
+    }
+    auto letterScale = [](const AnswerLetter& slot) {
+        return slot.Text()->gameObject().LocalScale().x;
+    };
+    // How long `moving` stays true from now, frame by frame.
+    auto lasts = [&](const std::function<bool()>& moving) {
+        float seconds = 0.0f;
+        while (moving() && seconds < 1.0f) {
+            harness.Frames(1);
+            seconds += harness.Step();
+        }
+        return seconds;
+    };
+
+    // The first letter: it pops as it lands.
+    const auto bound = Controller().BoundedLetters();
+    for (const auto& tile : Controller().RandomLetters()->Letters()) {
+        if (tile->Letter() == slots[0]->ReqLetter()) {
+            harness.Tap(tile->gameObject());
+            break;
+        }
+    }
+    EXPECT_GT(lasts([&] { return slots[0]->Letter() == 0; }), 0.0f);
+    EXPECT_GT(letterScale(*slots[0]), 1.2f);
+    EXPECT_LT(lasts([&] { return letterScale(*slots[0]) != 1.0f; }), Limit);
+    EXPECT_EQ(letterScale(*slots[0]), 1.0f);
+
+    // The rest wrong: the dialog opens as the last letter lands, and the row shakes.
+    Controller().TryAgain();
+    harness.Wait(0.2f);
+    Fill(true);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"WrongResultDialog"});
+    auto shaken = [&] {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i]->gameObject().Position().x != rest[i].x) {
+                return true;
+            }
+        }
+        return false;
+    };
+    harness.Frames(1);
+    EXPECT_TRUE(shaken());
+    EXPECT_LT(lasts(shaken), Limit);
+    harness.Frames(1);
+    EXPECT_FALSE(shaken());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i]->gameObject().Position().y, rest[i].y);
+    }
+
+    // Right: a burst of sparks, gone within the limit; the coins still fly as before.
+    harness.Tap("restartButton");
+    harness.Wait(0.2f);
+    Fill(false);
+    ASSERT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+    auto* right = harness.Dialogs().ActiveDialogs().back();
+    auto sparks = [&] {
+        int count = 0;
+        const engine::GameObject& root = right->gameObject();
+        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+            const engine::GameObject& child = root.Child(i);
+            count += child.Name() == "spark" && child.ActiveSelf() && !child.IsDestroyPending();
+        }
+        return count;
+    };
+    EXPECT_EQ(sparks(), answer_feedback::SparkCount);
+    EXPECT_LT(lasts([&] { return sparks() > 0; }), Limit);
+    EXPECT_EQ(static_cast<ResultDialog*>(right)->TokensInFlight(), static_cast<int>(slots.size()));
 }
 
 // What a wrong answer costs is shown beside both counters that count it down, the dialog's and

@@ -7,9 +7,21 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # A data folder without a store: the fresh snapshot, and still no store afterwards.
+mkdir "$work/none"
 "$tool" snapshot export --data-dir "$work/none" > "$work/fresh.json"
 grep -q '"prefName":"money","value":0,"hash":""' "$work/fresh.json"
 [ ! -e "$work/none/prefs.sqlite3" ] || { echo "export created a store"; exit 1; }
+
+# A mistyped folder, or a file given for one: no snapshot, status 1, the folder named.
+echo x > "$work/a-file"
+for dir in "$work/mistyped" "$work/a-file"; do
+  status=0
+  "$tool" snapshot export --data-dir "$dir" > "$work/out.json" 2> "$work/err" || status=$?
+  [ "$status" -eq 1 ] || { echo "export of $dir: exit $status, expected 1"; exit 1; }
+  [ ! -s "$work/out.json" ] || { echo "export of $dir printed a snapshot"; exit 1; }
+  grep -q "^picquiz-tool snapshot: no data folder '$dir'" "$work/err" || { cat "$work/err"; exit 1; }
+done
+[ ! -e "$work/mistyped" ] || { echo "export made the mistyped folder"; exit 1; }
 
 # The fresh snapshot checks clean.
 "$tool" snapshot check "$work/fresh.json" > /dev/null

@@ -15,6 +15,7 @@ expect_status() {  # expected-status description command...
 }
 
 printf 'a=1\n' > "$work/ok.properties"
+mkdir "$work/none"
 "$tool" snapshot export --data-dir "$work/none" > "$work/fresh.json"
 expect_status 1 "snapshot export" "$tool" snapshot export --data-dir "$work/none"
 expect_status 1 "snapshot check" "$tool" snapshot check "$work/fresh.json"
@@ -26,6 +27,16 @@ export SDL_VIDEODRIVER=dummy
 expect_status 1 "script dump" "$game" --headless --data-dir "$work/data" --script "$work/dump.script"
 grep -q 'picquiz: script line 1: cannot write the dump' "$work/err"
 expect_status 1 "--help" "$game" --help
+
+# A store trace on a full disk: the game's commits stand, but the trace lost them, and the run
+# must not pass for traced.
+printf 'frames 2\ntap playButton\nframes 2\n' > "$work/play.script"
+status=0
+"$game" --headless --data-dir "$work/traced" --store-trace /dev/full --script "$work/play.script" \
+  > /dev/null 2> "$work/err" || status=$?
+[ "$status" -eq 1 ] || { echo "--store-trace /dev/full: exit $status, expected 1"; exit 1; }
+grep -q "^picquiz: cannot write the store trace '/dev/full': No space left on device" "$work/err" ||
+  { cat "$work/err"; exit 1; }
 
 # A fault in a properties file is named by file and line.
 printf 'c=1\nb=\\u12zz\n' > "$work/bad.properties"

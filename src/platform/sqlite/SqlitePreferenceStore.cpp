@@ -210,6 +210,49 @@ void ProveWritable(sqlite3* db, const fs::path& file, int version) {
                          "write the file and its folder");
     }
 }
+
+// True when the file holds no store yet; throws, leaving the file as it is, when it holds
+// tables of something else or a store of another version than this game's.
+bool IsEmptyOrOurs(sqlite3* db, const fs::path& file) {
+    const auto objects = Rows(db, file,
+                              "SELECT type, name FROM main.sqlite_schema "
+                              "WHERE substr(name, 1, 7) <> 'sqlite_'");
+    if (!objects.empty() && (objects.size() != 1 || objects[0][0] != "table" ||
+                             objects[0][1] != "prefs" || !HasOurShape(db, file))) {
+        Refuse(file, "the database holds tables of something else");
+    }
+    const int version = UserVersion(db, file);
+    if (version > SchemaVersion) {
+        Refuse(file, "it was written by a newer version of the game (store version " +
+                         std::to_string(version) + ", this game reads version " +
+                         std::to_string(SchemaVersion) + "); update the game");
+    }
+    if (!objects.empty() && version < SchemaVersion) {
+        // No older layout was ever released; whatever wrote this, rewriting it could lose data.
+        Refuse(file, "its store version " + std::to_string(version) +
+                         " is older than any this game knows (this game reads version " +
+                         std::to_string(SchemaVersion) + ")");
+    }
+    return objects.empty();
+}
+
+// Makes the schema of a fresh store. Another process may have made it since the file was found
+// empty (two games started at once): the check runs again inside the write lock, and a store
+// made meanwhile is taken as it is once it proves to be ours.
+void CreateSchemaIfStillEmpty(sqlite3* db, const fs::path& file) {
+    Execute(db, file, "BEGIN IMMEDIATE");
+    try {
+        if (IsEmptyOrOurs(db, file)) {
+            const std::string create = std::string(CreateSchema) +
+                                       "; PRAGMA user_version=" + std::to_string(SchemaVersion);
+            Execute(db, file, create.c_str());
+        }
+        Execute(db, file, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file,
@@ -265,28 +308,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
         std::replace(detail.begin(), detail.end(), '\n', ' ');
         Refuse(file, "the database is damaged (" + detail + ")");
     }
-    const auto objects = Rows(db.get(), file,
-                              "SELECT type, name FROM main.sqlite_schema "
-                              "WHERE substr(name, 1, 7) <> 'sqlite_'");
-    if (!objects.empty() && (objects.size() != 1 || objects[0][0] != "table" ||
-                             objects[0][1] != "prefs" || !HasOurShape(db.get(), file))) {
-        Refuse(file, "the database holds tables of something else");
-    }
-    const int version = UserVersion(db.get(), file);
-    if (version > SchemaVersion) {
-        Refuse(file, "it was written by a newer version of the game (store version " +
-                         std::to_string(version) + ", this game reads version " +
-                         std::to_string(SchemaVersion) + "); update the game");
-    }
-    if (!objects.empty() && version < SchemaVersion) {
-        // No older layout was ever released; whatever wrote this, rewriting it could lose data.
-        Refuse(file, "its store version " + std::to_string(version) +
-                         " is older than any this game knows (this game reads version " +
-                         std::to_string(SchemaVersion) + ")");
-    }
-
+    const bool empty = IsEmptyOrOurs(db.get(), file);
     if (mode == Mode::ReadOnly) {
-        if (objects.empty()) {
+        if (empty) {
             // An empty database is an empty store; a temporary table answers its reads.
             Execute(db.get(), file,
                     "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) "
@@ -295,14 +319,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
     } else {
         // Every later write would fail on a store that cannot be written, and progress would be
         // lost while the game plays on: refuse it now.
-        ProveWritable(db.get(), file, version);
+        ProveWritable(db.get(), file, UserVersion(db.get(), file));
         Execute(db.get(), file, "PRAGMA journal_mode=DELETE");
         Execute(db.get(), file, "PRAGMA synchronous=FULL");
-        if (objects.empty()) {
-            const std::string create = std::string("BEGIN IMMEDIATE; ") + CreateSchema +
-                                       "; PRAGMA user_version=" + std::to_string(SchemaVersion) +
-                                       "; COMMIT;";
-            Execute(db.get(), file, create.c_str());
+        if (empty) {
+            CreateSchemaIfStillEmpty(db.get(), file);
         }
     }
 
@@ -343,8 +364,16 @@ void SqlitePreferenceStore::Prepare() {
 }
 
 void SqlitePreferenceStore::Fail(const std::string& what) const {
-    throw std::runtime_error("preference store '" + file_.string() + "': " + what + ": " +
-                             sqlite3_errmsg(db_.get()));
+    FailWith(what, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
+}
+
+void SqlitePreferenceStore::FailWith(const std::string& what, int code,
+                                     const std::string& message) const {
+    // SQLite reports a full disk as SQLITE_FULL, also when it finds it writing the journal.
+    const auto cause = (code & 0xff) == SQLITE_FULL ? engine::PreferenceStoreError::Cause::DiskFull
+                                                    : engine::PreferenceStoreError::Cause::Other;
+    throw engine::PreferenceStoreError(
+        cause, "preference store '" + file_.string() + "': " + what + ": " + message);
 }
 
 namespace {
@@ -447,9 +476,12 @@ void SqlitePreferenceStore::CommitBatch() {
     }
     if (batchDepth_ == 1 &&
         sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // What failed, before the rollback has its say.
+        const int code = sqlite3_extended_errcode(db_.get());
+        const std::string message = sqlite3_errmsg(db_.get());
         // Nothing of the batch stays: the file keeps what it held before it.
         RollbackBatch();
-        Fail("cannot commit a batch of writes");
+        FailWith("cannot commit a batch of writes", code, message);
     }
     --batchDepth_;
 }

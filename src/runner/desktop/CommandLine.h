@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The options of the game binary.
@@ -18,8 +19,12 @@ struct CommandLine {
     std::string resources;                // empty: beside the binary, else the source tree's
     std::string cloudDir;                 // empty: the folder "cloud" beside the preference store
     std::string cloudUrl;                 // a Redis server instead of a folder; empty: none
+    std::string cloudUrlFile;             // the server's address read from this file
     std::string player;                   // empty: the account's login name
     std::string storeTrace;               // every committed store change to this file
+    // The frame's size in pixels headless, the window's at the start otherwise; none: 540x960
+    // (a window shrunk to fit the screen).
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineResult {

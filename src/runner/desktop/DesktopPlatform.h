@@ -1,26 +1,35 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sqlite/DataDirLock.h"
 #include "runner/GameStart.h"
 #include "runner/StoreTrace.h"
 #include "runner/desktop/CommandLine.h"
 
 // The desktop's platform step: the resources beside the binary (or --resources) with their
-// catalogue, the libpng and TurboJPEG decoders, the SQLite store in the data folder (traced
+// catalogue, the libpng and TurboJPEG decoders, the lock of the data folder, the SQLite store in
+// it (traced
 // with --store-trace), the cloud the options name, the SDL window (the dummy driver headless),
 // the sound device, addresses opened through SDL, the clipboard, and the share sheet's folder.
 struct DesktopPlatform {
+    // One game per data folder, for the whole run: it must outlive the run's store, so the host
+    // keeps it past the GameRun.
+    std::optional<platform::DataDirLock> lock;
     Platform platform;
     platform::sdl::SdlBackend* window = nullptr;  // platform.backend, as what it is
     TracingPreferenceStore* trace = nullptr;      // the store's trace, with --store-trace
-    // Opens the sound device (after the first frame: it must not hold it up); empty when the
-    // run is silent.
+    // Opens the sound device; empty when the run is silent.
     std::function<void()> startSound;
+    // What waits for the first frame on the screen, so as not to hold it up: the window's icon
+    // and the sound device.
+    std::function<void()> afterFirstFrame;
 };
 
 // Runs in the run's context (GameRun). Throws std::runtime_error saying what is wrong when the
-// game cannot start: no resources or catalogue, a store that does not open (left as it is),
-// a window that cannot be made. The options must have passed CheckServiceOptions.
+// game cannot start: no resources or catalogue, a data folder another game holds, a store that
+// does not open (left as it is), a window that cannot be made. The options must have passed
+// ResolveServiceOptions.
 DesktopPlatform OpenDesktopPlatform(const CommandLine& options);

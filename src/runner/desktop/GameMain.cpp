@@ -35,6 +35,15 @@ bool OpenScript(const std::string& path, std::ifstream& script, std::ostream& er
     return true;
 }
 
+// 1 when the store's trace lost a commit (its readers would take it for whole), else 0.
+int TraceStatus(const TracingPreferenceStore* trace, std::ostream& err) {
+    if (trace && !trace->WriteError().empty()) {
+        err << "picquiz: " << trace->WriteError() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 GameSettings SettingsOf(const CommandLine& options) {
     GameSettings settings;
     settings.seed = options.seed;
@@ -51,14 +60,14 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "picquiz: " << parsed.error << '\n' << UsageText();
         return 2;
     }
-    const CommandLine& options = parsed.options;
+    CommandLine options = parsed.options;
     if (options.help) {
         out << UsageText();
         out.flush();
         return out ? 0 : 1;
     }
     // A cloud that is named wrongly stops the game before anything starts.
-    if (const std::string error = CheckServiceOptions(options); !error.empty()) {
+    if (const std::string error = ResolveServiceOptions(options); !error.empty()) {
         err << "picquiz: " << error << '\n';
         return 2;
     }
@@ -67,8 +76,9 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 2;
     }
 
-    GameRun run;
+    // The platform's lock of the data folder outlives the run and its store.
     DesktopPlatform desktop;
+    GameRun run;
     try {
         desktop = OpenDesktopPlatform(options);
         run.Start(std::move(desktop.platform), SettingsOf(options));
@@ -87,9 +97,10 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (TracingPreferenceStore* trace = desktop.trace) {
             runner.SetLineListener([trace](long line) { trace->SetScriptLine(line); });
         }
-        return runner.Run(script, out, err);
+        const int status = runner.Run(script, out, err);
+        return status != 0 ? status : TraceStatus(desktop.trace, err);
     }
     FrameRunner frames(run.Engine(), &run.Backend());
-    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.startSound);
-    return 0;
+    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.afterFirstFrame);
+    return TraceStatus(desktop.trace, err);
 }
