@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -65,6 +66,10 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     auto window = std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
         options.headless, platform::sdl::FrameTransform::DefaultWidth,
         platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
+    // A window nobody can see would play on unseen and say nothing.
+    if (!options.headless && !window->OnDisplay()) {
+        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
+    }
     if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
         icon && icon->GetImage()) {
         window->SetWindowIcon(*icon->GetImage());
