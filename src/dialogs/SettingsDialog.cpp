@@ -1,6 +1,7 @@
 #include "dialogs/SettingsDialog.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -158,10 +159,13 @@ bool SettingsDialog::CanShowResult() const {
             helper = engine::Handle<::SavingHelper>(&saving), successToast,
             failureToast](bool success) {
         const SettingsDialog* dialog = self.Get();
-        if (!dialog || !dialog->CanShowResult()) {
+        const ::SavingHelper* answered = helper.Get();
+        // The player said no to an older save: nothing happened, and there is nothing to say.
+        if (!dialog || !dialog->CanShowResult() ||
+            (!success && answered &&
+             answered->LastFailure() == ::SavingHelper::Failure::Declined)) {
             return;
         }
-        const ::SavingHelper* answered = helper.Get();
         ShowToast(success ? successToast
                           : failureToast(answered ? answered->LastFailure()
                                                   : ::SavingHelper::Failure::Failed));
@@ -191,7 +195,14 @@ void SettingsDialog::LoadGame() {
     engine::Debug::Log(std::string(LogPrefix) + "LoadGame: ");
     // A load tells the views itself ("DataUpdated"), whether or not this dialog is still open.
     if (::SavingHelper* saving = CloudSave("LoadGame", "Toast_load_error")) {
-        saving->LoadGame(ToastWhenDone(*saving, "Toast_load_completed", LoadFailureToast));
+        saving->LoadGame(
+            ToastWhenDone(*saving, "Toast_load_completed", LoadFailureToast),
+            [](int cloudQuestion, int deviceQuestion, std::function<void(bool)> answer) {
+                Container().OpenTwoButtonsDialog(
+                    "Dialog_load_older_title", {}, "Dialog_load_older_body",
+                    {static_cast<long long>(cloudQuestion), static_cast<long long>(deviceQuestion)},
+                    [answer] { answer(true); }, [answer] { answer(false); });
+            });
     }
 }
 

@@ -4,10 +4,25 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
 namespace engine {
+
+// What a store throws when a write cannot be made. The cause tells the player what to do about
+// it: a full disk is theirs to clear.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    enum class Cause { DiskFull, Other };
+
+    PreferenceStoreError(Cause cause, const std::string& what)
+        : std::runtime_error(what), cause_(cause) {}
+    Cause GetCause() const { return cause_; }
+
+private:
+    Cause cause_;
+};
 
 // The key-value preference store: integers and texts by case-sensitive key.
 // Every write is durable before it returns; Save() exists for callers that flush explicitly.

@@ -11,10 +11,12 @@
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Ui.h"
 #include "game/AnswerLetter.h"
 #include "game/AnswerLettersController.h"
 #include "game/HintController.h"
+#include "game/OutcomeNotSaved.h"
 #include "game/QuestionImageController.h"
 #include "game/RandomLetter.h"
 #include "game/RandomLettersController.h"
@@ -93,7 +95,11 @@ void GameSceneController::Start() {
         GoBack();
         return;
     }
-    Progress::GiveStartingMoney(*_game, StartingMoney);
+    try {
+        Progress::GiveStartingMoney(*_game, StartingMoney);
+    } catch (const engine::PreferenceStoreError& e) {
+        ShowOutcomeNotSaved("[GameSceneController] Start", e);  // play goes on without them
+    }
     _answerLettersController = std::make_unique<AnswerLettersController>();
     _randomLettersController = std::make_unique<RandomLettersController>();
     _questionImageController = GetComponent<QuestionImageController>();

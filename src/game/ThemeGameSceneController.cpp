@@ -1,5 +1,7 @@
 #include "game/ThemeGameSceneController.h"
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,10 +14,12 @@
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "game/AnswerLettersController.h"
 #include "game/HintController.h"
+#include "game/OutcomeNotSaved.h"
 #include "game/QuestionImageController.h"
 #include "game/StringUtils.h"
 #include "localization/Utf.h"
@@ -134,10 +138,6 @@ void ThemeGameSceneController::CheckAnswerAndOpenResultMenu() {
     engine::Debug::Log("[ThemeGameSceneController] CheckAnswerAndOpenResultMenu : " +
                        Utf16ToUtf8(StringUtils::Join(u"|", typed)) + ", " +
                        std::to_string(differences) + " differences");
-    if (differences <= 1) {
-        _solvedQuestion = _question;
-        _solvedRight = differences == 0;
-    }
     if (differences == 0) {
         StartCoroutine(OnRightAnswer());
     } else if (differences == 1) {
@@ -157,22 +157,41 @@ engine::Routine ThemeGameSceneController::OnNormAnswer() {
 
 engine::Routine ThemeGameSceneController::OnSolvedAnswer(bool right) {
     PlaySound(right ? "sound_correctly" : "sound_draw");
+    QuestionImageController* image = _questionImageController.Get();
     if (_question->Type() == QuestionType::Missing) {
         disabled = true;
-        if (QuestionImageController* image = _questionImageController.Get()) {
-            image->ShowRightImage();
+        // The answer is judged with or without its solved picture.
+        try {
+            if (image) {
+                image->ShowRightImage();
+            }
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("[ThemeGameSceneController] ") +
+                               (right ? "OnRightAnswer" : "OnNormAnswer") + " : " + e.what());
         }
         co_await engine::WaitSeconds{SolvedPictureSeconds};
         disabled = false;
     }
+    Progress::Coins coins;
     if (right) {
         _game->AddInputCharsCount(static_cast<int>(_answerLettersController->Letters().size()));
-        const Progress::Coins coins = Progress::Solve(*_game, _game->GetInputCharsCount());
+    }
+    if (!WriteOutcome(right ? "OnRightAnswer" : "OnNormAnswer", [&] {
+            // A near answer counts as solved, and earns nothing.
+            coins = Progress::Solve(*_game, right ? _game->GetInputCharsCount() : 0);
+        })) {
+        if (image && _question->Type() == QuestionType::Missing) {
+            Unsolved(*image);
+        }
+        co_return;
+    }
+    // The game has moved past it: filling its slots again shows this result again.
+    _solvedQuestion = _question;
+    _solvedRight = right;
+    if (right) {
         Dialogs().OpenRightAnswerDialog(_game, coins.prevMoney, coins.updatedMoney, SlotList());
         ColourSlots(AnswerLetter::State::Right);
     } else {
-        // A near answer counts as solved, and earns nothing.
-        const Progress::Coins coins = Progress::Solve(*_game, 0);
         Dialogs().OpenNormAnswerDialog(_game, coins.prevMoney, coins.prevMoney, SlotList());
         ColourNearSlots();
     }
@@ -181,10 +200,36 @@ engine::Routine ThemeGameSceneController::OnSolvedAnswer(bool right) {
 void ThemeGameSceneController::OnWrongAnswer() {
     PlaySound("sound_game_over");
     _game->AddInputCharsCount(static_cast<int>(_answerLettersController->Letters().size()));
-    // The balance stops at 0.
-    const Progress::Coins coins = Progress::Charge(WrongAnswerCharge(_game->GetInputCharsCount()));
+    Progress::Coins coins;
+    if (!WriteOutcome("OnWrongAnswer", [&] {
+            // The balance stops at 0.
+            coins = Progress::Charge(WrongAnswerCharge(_game->GetInputCharsCount()));
+        })) {
+        return;
+    }
     Dialogs().OpenWrongAnswerDialog(_game, coins.prevMoney, coins.updatedMoney, SlotList());
     ColourSlots(AnswerLetter::State::Wrong);
+}
+
+bool ThemeGameSceneController::WriteOutcome(const char* operation,
+                                            const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const engine::PreferenceStoreError& e) {
+        // The store has taken none of it: the question is where it was, its letters stay in
+        // their slots, and the same answer is judged again once a letter is put back.
+        ShowOutcomeNotSaved(std::string("[ThemeGameSceneController] ") + operation, e);
+        return false;
+    }
+}
+
+void ThemeGameSceneController::Unsolved(QuestionImageController& image) {
+    try {
+        image.Setup(*_question);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("[ThemeGameSceneController] Unsolved : ") + e.what());
+    }
 }
 
 void ThemeGameSceneController::ShowSolvedResultAgain() {

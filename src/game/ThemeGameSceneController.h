@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "dialogs/IResultDialog.h"
 #include "engine/Object.h"
@@ -15,6 +16,7 @@ class TextView;
 }  // namespace engine
 
 class CounterText;
+class QuestionImageController;
 class CountdownTimer;
 
 // The game scene's controller: on top of the question's set-up and bindings of
@@ -81,6 +83,11 @@ private:
     // then the question is done and its dialog opens. The coins come back through
     // "DataUpdated".
     engine::Routine OnSolvedAnswer(bool right);
+    // Runs an outcome's write; a store that refuses it is logged and the player told, and
+    // false comes back.
+    bool WriteOutcome(const char* operation, const std::function<void()>& write);
+    // A Missing question whose solved answer could not be saved shows its question again.
+    void Unsolved(QuestionImageController& image);
     IResultDialog::AnswerLetters SlotList() const;
     // Every slot takes the state and moves to the end of its parent's children, on top.
     void ColourSlots(AnswerLetter::State state);

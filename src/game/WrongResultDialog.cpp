@@ -7,10 +7,12 @@
 #include "dialogs/DialogContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "game/AnswerFeedback.h"
 #include "game/AnswerLetter.h"
 #include "game/GameSceneController.h"
+#include "game/OutcomeNotSaved.h"
 #include "localization/LocalizedText.h"
 #include "model/IGame.h"
 #include "model/Progress.h"
@@ -86,7 +88,14 @@ void WrongResultDialog::Skip() {
 
 void WrongResultDialog::OnRewardedVideoFinished() {
     engine::Debug::Log("[LooseResultSceneController] onRewardedVideoFinished");
-    Progress::Skip(*_game);
+    try {
+        Progress::Skip(*_game);
+    } catch (const engine::PreferenceStoreError& e) {
+        // Neither the skip nor its lock reached the store: the question is still to be played,
+        // and the skip is offered again.
+        ShowOutcomeNotSaved("[LooseResultSceneController] onRewardedVideoFinished", e);
+        return;
+    }
     _skipUsed = true;
     UpdateSkipState();
     if (LocalizedText* title = Title()) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,18 +49,32 @@ public:
     // confirmed).
     static void Reset();
 
-    // The save snapshot of every protected value. A value that fails its check and was not
-    // read before throws "Hash value corrupted." here, so a save does not silently put the
-    // default in place of the player's last good save.
+    // A snapshot text that cannot be installed: not a snapshot, or a pair that fails its hash
+    // check or holds a value the game could not have written (see Import).
+    class BadSnapshot : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // The save snapshot of every protected value. A value that fails its check (or its range)
+    // and was not read before throws "Hash value corrupted." here, so a save does not silently
+    // put the default in place of the player's last good save.
     static std::string Export();
-    // Installs a snapshot text, all or nothing: a text that is not a snapshot throws
-    // SnapshotFormatError, a failed store write the store's error, and neither changes
-    // anything.
+    // The question a snapshot text is at (the index of its current question), checked as
+    // Import checks it; none when it does not carry the progress. Throws BadSnapshot.
+    static std::optional<int> SnapshotQuestionIndex(std::string_view snapshotText);
+    // Installs a snapshot text, all or nothing. It is installed only when every pair passes its
+    // hash check and every value is in range: the progress within the catalogue, the coins and
+    // hint counters not below 0, a hint in play at most once. Otherwise it throws BadSnapshot;
+    // a failed store write throws the store's error; neither changes anything.
     static void Import(std::string_view snapshotText);
 
     // The index of the current question, from 0 (the questions solved), through its check.
     static int QuestionIndex();
-    // The progress and the coins, as the model's classes read and write them.
+    // The progress and the coins, as the model's classes read and write them. The first time
+    // in a run a value is handed out it is checked: one that fails its hash check or lies out
+    // of range is logged with its key and store and reads as its default, so play (a scene's
+    // start) goes on with the reset value.
     static std::shared_ptr<PrefHashedInt> LastQuestion();
     static std::shared_ptr<PrefHashedInt> Money();
 

@@ -92,8 +92,15 @@ bool IsTemporaryOf(const std::string& name, const std::string& key) {
 }
 }  // namespace
 
-FolderCloudBackend::FolderCloudBackend(fs::path folder, Hooks hooks)
-    : folder_(std::move(folder)), hooks_(std::move(hooks)) {}
+FolderCloudBackend::FolderCloudBackend(fs::path folder, Hooks hooks, std::string defaultPlayer)
+    : folder_(std::move(folder)),
+      hooks_(std::move(hooks)),
+      defaultPlayer_(std::move(defaultPlayer)) {}
+
+fs::path FolderCloudBackend::FileOf(const std::string& key, const std::string& playerId) const {
+    // A key holds no '.', so the first one ends it; a player id may hold any of its characters.
+    return folder_ / (key + "." + playerId);
+}
 
 std::string FolderCloudBackend::Describe() const {
     return "the cloud folder " + Quoted(folder_);
@@ -111,13 +118,13 @@ ICloudBackend::Result FolderCloudBackend::Synchronize(const Exchange& exchange) 
         }
     }
     for (const auto& [key, value] : exchange.writes) {
-        if (std::string error = WriteValue(key, value); !error.empty()) {
+        if (std::string error = WriteValue(FileOf(key, exchange.playerId), value); !error.empty()) {
             result.error = std::move(error);
             return result;
         }
     }
     for (const auto& key : exchange.keys) {
-        if (std::string error = ReadValue(key, result); !error.empty()) {
+        if (std::string error = ReadValue(key, exchange.playerId, result); !error.empty()) {
             result.values.clear();
             result.error = std::move(error);
             return result;
@@ -127,13 +134,13 @@ ICloudBackend::Result FolderCloudBackend::Synchronize(const Exchange& exchange) 
     return result;
 }
 
-void FolderCloudBackend::RemoveStaleTemporaries(const std::string& key) const {
+void FolderCloudBackend::RemoveStaleTemporaries(const std::string& fileName) const {
     const auto now = fs::file_time_type::clock::now();
     std::error_code walk;
     for (fs::directory_iterator it(folder_, walk), end; !walk && it != end; it.increment(walk)) {
         const fs::path& path = it->path();
         std::error_code ec;
-        if (!IsTemporaryOf(path.filename().string(), key) || !it->is_regular_file(ec)) {
+        if (!IsTemporaryOf(path.filename().string(), fileName) || !it->is_regular_file(ec)) {
             continue;
         }
         const auto written = fs::last_write_time(path, ec);
@@ -143,9 +150,8 @@ void FolderCloudBackend::RemoveStaleTemporaries(const std::string& key) const {
     }
 }
 
-std::string FolderCloudBackend::WriteValue(const std::string& key, const std::string& value) {
-    RemoveStaleTemporaries(key);
-    const fs::path file = folder_ / key;
+std::string FolderCloudBackend::WriteValue(const fs::path& file, const std::string& value) {
+    RemoveStaleTemporaries(file.filename().string());
     const fs::path temporary = TemporaryFor(file);
     const auto fail = [&](const std::string& what) {
         const std::string text = "cannot write " + Quoted(file) + " in the cloud folder " +
@@ -178,10 +184,15 @@ std::string FolderCloudBackend::WriteValue(const std::string& key, const std::st
     return {};
 }
 
-std::string FolderCloudBackend::ReadValue(const std::string& key, Result& result) const {
-    const fs::path file = folder_ / key;
+std::string FolderCloudBackend::ReadValue(const std::string& key, const std::string& playerId,
+                                          Result& result) const {
+    fs::path file = FileOf(key, playerId);
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
+    fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found && playerId == defaultPlayer_) {
+        file = folder_ / key;  // what an earlier version kept for every player
+        status = fs::status(file, ec);
+    }
     if (status.type() == fs::file_type::not_found) {
         return {};  // nothing stored under the key
     }

@@ -7,14 +7,16 @@
 #include <string>
 
 #include "services/ICloudBackend.h"
+#include "services/PlayerId.h"
 
-// The cloud as a folder: one file per key, named after the key, holding the value as it is.
-// Point it at a folder that a file-sync tool carries between machines. A write never leaves a
-// half-written file behind: the value goes to a temporary file, which is synced to disk and
+// The cloud as a folder: one file per key and player ("data.alice"), holding the value as it
+// is. Point it at a folder that a file-sync tool carries between machines. A write never leaves
+// a half-written file behind: the value goes to a temporary file, which is synced to disk and
 // then renamed over the old one (the folder is synced too), and every value is read back.
-// The files are the same for every player: the folder is the player's own. A write killed
-// before its rename leaves its temporary file; a later write of the key removes it once it is
-// old enough to belong to no write still running.
+// Earlier versions kept one file per key ("data") for every player: the default player (the
+// one who plays without --player) still reads it until a save of theirs takes its place, and
+// no other player reads it. A write killed before its rename leaves its temporary file; a
+// later write of the key removes it once it is old enough to belong to no write still running.
 class FolderCloudBackend final : public ICloudBackend {
 public:
     // A value larger than this is not the game's: it is not read, and fails the synchronise.
@@ -29,20 +31,27 @@ public:
         std::function<void(const std::filesystem::path& temporary)> beforeRename;
     };
 
-    explicit FolderCloudBackend(std::filesystem::path folder, Hooks hooks = {});
+    // `defaultPlayer`: who plays when nobody is named, the login name.
+    explicit FolderCloudBackend(std::filesystem::path folder, Hooks hooks = {},
+                                std::string defaultPlayer = player_id::LoginName());
 
     Result Synchronize(const Exchange& exchange) override;
     std::string Describe() const override;
 
     const std::filesystem::path& Folder() const { return folder_; }
 
+    // The file of a player's key.
+    std::filesystem::path FileOf(const std::string& key, const std::string& playerId) const;
+
 private:
     // Empty on success, else what failed, naming the file.
-    std::string WriteValue(const std::string& key, const std::string& value);
-    std::string ReadValue(const std::string& key, Result& result) const;
+    std::string WriteValue(const std::filesystem::path& file, const std::string& value);
+    std::string ReadValue(const std::string& key, const std::string& playerId,
+                          Result& result) const;
     // Best effort: a leftover that cannot be removed is in nobody's way.
-    void RemoveStaleTemporaries(const std::string& key) const;
+    void RemoveStaleTemporaries(const std::string& fileName) const;
 
     std::filesystem::path folder_;
     Hooks hooks_;
+    std::string defaultPlayer_;
 };

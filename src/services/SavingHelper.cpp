@@ -1,6 +1,7 @@
 #include "services/SavingHelper.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,7 @@ void SavingHelper::OnDisable() {
     // The answer it waited for can no longer arrive; a later request must not be dropped for it.
     _inAction = false;
     _completeHandler = nullptr;
+    _askGoingBack = nullptr;
 }
 
 ServicesHelper* SavingHelper::Services() const {
@@ -155,14 +157,16 @@ void SavingHelper::OnGameSaved(bool success) {
     Complete(success ? Failure::None : FailureOf(NativeServices::Cloud().LastAnswer()));
 }
 
-void SavingHelper::LoadGame(OperationCompletedHandler completedHandler) {
+void SavingHelper::LoadGame(OperationCompletedHandler completedHandler,
+                            GoingBackHandler askGoingBack) {
     engine::Debug::Log("[SavingHelper] LoadGame : ");
-    const auto again = [completedHandler](SavingHelper& helper) {
-        helper.LoadGame(completedHandler);
+    const auto again = [completedHandler, askGoingBack](SavingHelper& helper) {
+        helper.LoadGame(completedHandler, askGoingBack);
     };
     if (!Begin(again, completedHandler, &SavingHelper::OnGameLoaded)) {
         return;
     }
+    _askGoingBack = std::move(askGoingBack);
     NativeServices::Cloud().Synchronize();
 }
 
@@ -170,30 +174,77 @@ void SavingHelper::OnGameLoaded(bool success) {
     engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : ") + TrueFalse(success));
     _inAction = false;
     Unsubscribe();
+    const GoingBackHandler askGoingBack = std::exchange(_askGoingBack, nullptr);
 
-    const auto text = NativeServices::Cloud().GetString(DataKey);
-    Failure failure = Failure::Failed;
+    // What an earlier synchronise read back is no answer to this one.
     if (!success) {
-        failure = FailureOf(NativeServices::Cloud().LastAnswer());
-    } else if (!text || text->empty()) {
-        failure = Failure::NoSave;
-    } else if (text->size() > Progress::MaxSnapshotBytes) {
+        Complete(FailureOf(NativeServices::Cloud().LastAnswer()));
+        return;
+    }
+    const auto text = NativeServices::Cloud().GetString(DataKey);
+    if (!text || text->empty()) {
+        Complete(Failure::NoSave);
+        return;
+    }
+    if (text->size() > Progress::MaxSnapshotBytes) {
         engine::Debug::Log("[SavingHelper] OnGameLoaded : refused: the cloud text has " +
                            std::to_string(text->size()) + " bytes, more than a snapshot");
-        failure = Failure::TooLarge;
-    } else {
-        engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
-        // All or nothing: a text that is not a snapshot, or a store that cannot take it,
-        // leaves the device's progress as it was and fails the load.
-        try {
-            Progress::Import(*text);
-            failure = Failure::None;
-        } catch (const std::exception& e) {
-            engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") +
-                               e.what());
-        }
+        Complete(Failure::TooLarge);
+        return;
     }
-    Complete(failure);
+    engine::Debug::Log("[SavingHelper] OnGameLoaded : " + *text);
+    std::optional<int> cloudQuestion;
+    try {
+        cloudQuestion = Progress::SnapshotQuestionIndex(*text);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
+        Complete(Failure::Failed);
+        return;
+    }
+    const int deviceQuestion = Progress::QuestionIndex();
+    if (!cloudQuestion || *cloudQuestion >= deviceQuestion) {
+        Install(*text, std::exchange(_completeHandler, nullptr));
+        return;
+    }
+    // Going back takes the player's newer progress: only when asked.
+    const std::string where = "the cloud save is at question " +
+                              std::to_string(*cloudQuestion + 1) + ", this device at " +
+                              std::to_string(deviceQuestion + 1);
+    if (!askGoingBack) {
+        engine::Debug::Log("[SavingHelper] OnGameLoaded : not loaded: " + where);
+        Complete(Failure::Declined);
+        return;
+    }
+    engine::Debug::Log("[SavingHelper] OnGameLoaded : " + where + ": asking");
+    askGoingBack(*cloudQuestion + 1, deviceQuestion + 1,
+                 [self = engine::Handle<SavingHelper>(this), text = *text,
+                  handler = std::exchange(_completeHandler, nullptr)](bool load) {
+                     SavingHelper* helper = self.Get();
+                     if (!helper) {
+                         return;
+                     }
+                     if (load) {
+                         helper->Install(text, handler);
+                         return;
+                     }
+                     engine::Debug::Log("[SavingHelper] OnGameLoaded : not loaded: declined");
+                     helper->_lastFailure = Failure::Declined;
+                     Call(handler, false);
+                 });
+}
+
+void SavingHelper::Install(const std::string& text,
+                           const OperationCompletedHandler& completedHandler) {
+    // All or nothing: a text that fails its checks, or a store that cannot take it, leaves the
+    // device's progress as it was and fails the load.
+    _lastFailure = Failure::None;
+    try {
+        Progress::Import(text);
+    } catch (const std::exception& e) {
+        engine::Debug::Log(std::string("[SavingHelper] OnGameLoaded : not loaded: ") + e.what());
+        _lastFailure = Failure::Failed;
+    }
+    Call(completedHandler, _lastFailure == Failure::None);
 }
 
 void SavingHelper::InitializeServices(OperationCompletedHandler completedHandler) {

@@ -13,6 +13,10 @@ class ServicesHelper;
 class SavingHelper : public engine::Component {
 public:
     using OperationCompletedHandler = std::function<void(bool success)>;
+    // Asked when the cloud save is behind this device, with the question each is at (counted
+    // from 1); `answer(true)` loads it, `answer(false)` leaves everything as it is.
+    using GoingBackHandler = std::function<void(int cloudQuestion, int deviceQuestion,
+                                                std::function<void(bool load)> answer)>;
 
     static constexpr const char* DataKey = "data";
 
@@ -26,6 +30,7 @@ public:
         LoginRefused,  // the cloud refused the password
         TooLarge,      // the cloud holds more than any snapshot; nothing was loaded
         NoSave,        // the cloud holds no snapshot yet; nothing was loaded
+        Declined,      // the cloud save is behind this device and was not to be loaded
     };
 
     // Success once the store holds the snapshot, taken when the store is ready.
@@ -34,9 +39,10 @@ public:
     void SaveGame(std::string snapshot, OperationCompletedHandler completedHandler);
     // Success once the cloud snapshot has replaced the protected values, in the registry and in
     // the preference store, and the views have been told ("DataUpdated"). A store that fails,
-    // holds nothing or holds a text that is not a snapshot fails the load, and nothing on the
-    // device changes.
-    void LoadGame(OperationCompletedHandler completedHandler);
+    // holds nothing, or holds a text that is not a snapshot or fails its checks fails the load,
+    // and nothing on the device changes. A save behind this device's progress is loaded only
+    // if `askGoingBack` says so; without one, it is not loaded (Failure::Declined).
+    void LoadGame(OperationCompletedHandler completedHandler, GoingBackHandler askGoingBack = {});
     // Of the last save or load that called its handler; read it in the handler.
     Failure LastFailure() const { return _lastFailure; }
 
@@ -60,10 +66,13 @@ private:
     void Subscribe(void (SavingHelper::*handler)(bool));
     void Unsubscribe();
     void Complete(Failure failure);
+    // Installs a snapshot text that passed its checks and answers the load.
+    void Install(const std::string& text, const OperationCompletedHandler& completedHandler);
     // The hub's sign-in service: the one beside this component, else the one in the scenes.
     ServicesHelper* Services() const;
 
     OperationCompletedHandler _completeHandler;
+    GoingBackHandler _askGoingBack;
     bool _available = false;
     bool _initialized = false;
     bool _inAction = false;

@@ -387,6 +387,42 @@ TEST_F(SettingsDialogTest, ALoadTakesTheCloudsProgressThenTellsTheViews) {
     EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
 }
 
+// A cloud save behind this device asks first; no leaves everything as it was and says nothing,
+// yes loads it. A save at the same question loads without asking.
+TEST_F(SettingsDialogTest, ALoadThatWouldGoBackAsksFirst) {
+    cloud_->Synchronize({"alice", {{"data", SnapshotFromAnotherDevice()}}, {}});  // question 13
+    SetProgress(20, 40);
+    OpenSettings();
+    const auto before = harness.Prefs().Values();
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "yes" : "no");
+        harness.Tap("loadButton");
+        ASSERT_TRUE(FramesUntil(harness, [&] { return harness.DialogStack().size() == 2; }));
+        EXPECT_EQ(harness.DialogStack(), (Names{"SettingsDialog", "TwoButtonsDialog"}));
+        EXPECT_EQ(harness.TextOf("SceneRoot/Canvas/TwoButtonsDialog/panel/message"),
+                  "The cloud save is at question 13, this device at 21. Load it?");
+        EXPECT_EQ(QuestionIndex(), 20) << "nothing before the answer";
+        harness.Tap(load ? "yesButton" : "noButton");
+        harness.Frames(1);
+        EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
+        if (!load) {
+            EXPECT_EQ(harness.ToastText(), std::nullopt);
+            EXPECT_EQ(dataUpdated_.calls, 0);
+            EXPECT_EQ(harness.Prefs().Values(), before);
+        }
+    }
+    EXPECT_EQ(harness.ToastText(), "Progress loaded from the cloud.");
+    EXPECT_EQ(dataUpdated_.calls, 1);
+    EXPECT_EQ(QuestionIndex(), 12);
+    EXPECT_EQ(Money(), 500);
+
+    SetProgress(12, 40);  // level with the cloud
+    harness.Tap("loadButton");
+    ASSERT_TRUE(FramesUntil(harness, [&] { return dataUpdated_.calls == 2; }));
+    EXPECT_EQ(harness.DialogStack(), Names{"SettingsDialog"});
+    EXPECT_EQ(Money(), 500);
+}
+
 // The toast says what happened, and a save that may have reached the cloud is never said to
 // have failed.
 TEST_F(SettingsDialogTest, EachFailureOfTheCloudGetsItsOwnWords) {

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ThemeSceneFixture.h"
 #include "app/Messenger.h"
 #include "data/PrefsHelper.h"
+#include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/NormResultDialog.h"
 #include "game/RightResultDialog.h"
 #include "model/Constants.h"
 #include "model/IGame.h"
+#include "support/ScopedTempDir.h"
 #include "support/TestName.h"
 
 namespace {
+namespace fs = std::filesystem;
 
 using game_test::Q;
 using State = AnswerLetter::State;
@@ -203,6 +207,25 @@ INSTANTIATE_TEST_SUITE_P(Letters, LookAlikeTest,
                                                          {State::NormWrong, State::NormWrong,
                                                           State::NormRight, State::NormWrong}}),
                          ::testing::PrintToStringParamName());
+
+// A Missing question whose solved picture does not decode is judged all the same: the picture's
+// error is logged, and the answer passes as usual.
+TEST_F(ThemeGameSceneControllerTest, ASolvedPictureThatDoesNotDecodeIsLoggedAndTheAnswerJudged) {
+    const testing_support::ScopedTempDir resources("pq-broken-ok");
+    fs::copy(fs::path(PICQUIZ_RESOURCES_DIR) / "questions", resources / "questions",
+             fs::copy_options::recursive);
+    resources.Write("questions/images/missing_candles_ok.jpg", "\xff\xd8 not the rest of a jpeg");
+    engine::Resources::SetRoot(resources.Path());
+    Play({Q("CANDLES", QuestionType::Missing, "missing_candles"), Q("OWL")});
+    TypePattern(u"CANDLES");
+    EXPECT_TRUE(harness.LogContains(
+        "[ThemeGameSceneController] OnRightAnswer : [QIC] Setup : cannot decode the picture "
+        "'questions/images/missing_candles_ok.jpg'"));
+    harness.Wait(ThemeGameSceneController::SolvedPictureSeconds + 0.1f);
+    EXPECT_FALSE(Controller().Disabled());
+    EXPECT_EQ(harness.DialogStack(), std::vector<std::string>{"RightResultDialog"});
+    EXPECT_EQ(Progress(), 1);
+}
 
 // A Missing question shows its solved picture for two seconds first; meanwhile nothing is
 // judged, however the slots are filled. Afterwards each complete filling judges again.

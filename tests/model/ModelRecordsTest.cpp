@@ -88,10 +88,11 @@ TEST_F(MoneyAndTimerTest, AddMoneyClampsAndStoresEveryTime) {
     EXPECT_EQ(MoneyHelper::AddMoney(std::numeric_limits<std::int32_t>::min()), 0);
 }
 
-TEST_F(MoneyAndTimerTest, TamperedBalanceFailsOnceThenReadsZero) {
+// The balance is checked as it is handed out: a tampered one reads 0 without failing the read.
+TEST_F(MoneyAndTimerTest, TamperedBalanceReadsZero) {
     store_->SetInt("money_v", 500);
-    EXPECT_THROW(MoneyHelper::GetMoney(), std::runtime_error);
     EXPECT_EQ(MoneyHelper::GetMoney(), 0);
+    EXPECT_EQ(store_->GetInt("money_v", -1), 500) << "until it is next written";
 }
 
 TEST_F(MoneyAndTimerTest, VideoHintLockLastsOneHourFromTheStoredTime) {

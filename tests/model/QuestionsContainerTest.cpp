@@ -134,11 +134,10 @@ TEST_F(QuestionsContainerTest, ProgressMovesForwardIsSharedAndStopsAtTheEnd) {
     EXPECT_THROW(game.GetCurrentQuestion(), std::out_of_range);
 }
 
-TEST_F(QuestionsContainerTest, TamperedProgressFailsOnceAndRestartsAtQuestionOne) {
+TEST_F(QuestionsContainerTest, TamperedProgressRestartsAtQuestionOne) {
     store_->SetInt("last_question_v", 2);
     store_->SetString("last_question_h", "0123456789abcdef0123456789abcdef");
     ThemeGame game;
-    EXPECT_THROW(game.GetQuestionNumber(), std::runtime_error);
     EXPECT_EQ(game.GetQuestionNumber(), 1);
     EXPECT_EQ(game.GetCurrentQuestion().Name(), "q1");
 }

@@ -14,10 +14,14 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Ui.h"
+#include "game/AnswerLettersController.h"
+#include "game/GameSceneController.h"
+#include "game/ThemeGameSceneController.h"
 #include "localization/LocaleHelper.h"
 #include "localization/LocalizedText.h"
 #include "localization/TextHelper.h"
 #include "model/Constants.h"
+#include "model/MoneyHelper.h"
 #include "model/QuestionsContainer.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
@@ -197,6 +201,52 @@ TEST_F(MainMenuSceneTest, TheProgressBarShowsTheShareSolvedInWords) {
     LocaleHelper::SwitchToNextLocale();
     harness.Find("SceneRoot").GetComponent<CommonScene>()->OnLanguageChanged();
     EXPECT_EQ(harness.TextOf("progressText"), "Отгадано 2 из " + std::to_string(total));
+}
+
+// A stored value that fails its hash check, or keeps its hash but lies outside what the game
+// writes: the menu starts as usual on the reset value, its bar included, and Play opens the
+// first question with the starting coins. The log names the value and the store once.
+TEST_F(MainMenuSceneTest, ATamperedOrOutOfRangeProgressStartsOverAtTheFirstQuestion) {
+    const auto hashOf = [](const char* name, int value) {
+        PrefHashedInt written(0, "", "0", name, {});
+        written.SetValue(value);
+        return written.Hash();
+    };
+    const struct {
+        const char* name;
+        int value;
+        std::string hash;
+        const char* logged;
+    } cases[] = {
+        {"last_question", 2, "0123456789abcdef0123456789abcdef", "Hash value corrupted."},
+        {"last_question", -5, hashOf("last_question", -5), "holds -5, outside 0 to "},
+        {"money", -100, hashOf("money", -100), "holds -100, outside 0 to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        testing_support::EngineHarness run;
+        RegisterScenes(run.Engine());
+        run.Prefs().SetInt(std::string(c.name) + "_v", c.value);
+        run.Prefs().SetString(std::string(c.name) + "_h", c.hash);
+        run.Engine().LoadSceneNow("MainMenu");
+        run.Frames(1);
+        EXPECT_EQ(run.TextOf("progressText"),
+                  "Solved 0 of " + std::to_string(QuestionsContainer::GetQuestions()->size()));
+        run.Tap("playButton");
+        run.Frames(2);
+        ASSERT_EQ(run.Engine().ActiveScene()->Name(), "GameScreenTheme");
+        EXPECT_EQ(run.TextOf("questionNumber"), "1");
+        EXPECT_FALSE(run.Find("SceneRoot")
+                         .GetComponent<ThemeGameSceneController>()
+                         ->AnswerLetters()
+                         ->Letters()
+                         .empty());
+        EXPECT_EQ(MoneyHelper::GetMoney(), GameSceneController::StartingMoney);
+        EXPECT_FALSE(run.LogContains(" failed: ")) << "a start step failed";
+        EXPECT_TRUE(run.LogContains("'" + std::string(c.name) + "' ")) << c.logged;
+        EXPECT_TRUE(run.LogContains(c.logged));
+        EXPECT_TRUE(run.LogContains("preference store"));
+    }
 }
 
 // A key a scene names but a table lacks would show the key itself to the player.

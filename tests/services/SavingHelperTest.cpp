@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,6 +91,21 @@ std::string SnapshotFromAnotherDevice() {
     PrefHashedValContainer::GetInt("money")->SetValue(500);
     PrefHashedValContainer::GetInt("last_question")->SetValue(12);
     return PrefHashedValContainer::ToJsonString();
+}
+
+// A snapshot of the values given, hashed as the game hashes them, in range or not.
+std::string WrittenSnapshot(const std::map<std::string, int>& values) {
+    testing_support::FreshStore other;
+    for (const auto& [name, value] : values) {
+        PrefHashedValContainer::GetInt(name)->SetValue(value);
+    }
+    return PrefHashedValContainer::ToJsonString();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 void Store(MemoryCloudBackend& memory, const std::string& text) {
@@ -197,14 +213,16 @@ TEST_F(SavingHelperTest, ALoadReplacesTheProgressInTheRegistryAndTheStoreBeforeI
 }
 
 TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
+    using Failure = SavingHelper::Failure;
     const std::string snapshot = SnapshotFromAnotherDevice();
     const struct {
         const char* name;
         std::string stored;  // empty: nothing stored at all
         bool serverDown = false;
         const char* logged = nullptr;
+        Failure failure = Failure::Failed;
     } cases[] = {
-        {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True"},
+        {"nothing stored", "", false, "[SavingHelper] OnGameLoaded : True", Failure::NoSave},
         {"not JSON", "garbage", false,
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot: not JSON"},
         // Outside bytes reach the log escaped: this would set a terminal's title and clear it.
@@ -214,8 +232,21 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
          "[SavingHelper] OnGameLoaded : not loaded: not a save snapshot"},
         {"larger than any snapshot",
          snapshot.substr(0, snapshot.size() - 1) + ",\"pad\":\"" + std::string(70'000, ' ') + "\"}",
-         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on "},
+         false, "[CloudKeyValueStore] Synchronize : failed: 'data' on ", Failure::TooLarge},
         {"the store fails", snapshot, true, "[SavingHelper] OnGameLoaded : False"},
+        // Edited: every pair must pass its hash check and keep to what the game writes.
+        {"the coins edited", Replace(snapshot, "\"value\":500", "\"value\":999"), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'money' fails its hash check"},
+        {"the progress out of range", WrittenSnapshot({{"last_question", -5}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'last_question' holds -5, outside 0 to "},
+        {"a hint in play twice", WrittenSnapshot({{"active_hints_RandomLetter", 2}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: 'active_hints_RandomLetter' holds 2, "
+         "outside 0 to 1"},
+        // Behind this device, and nobody to ask.
+        {"an older save", WrittenSnapshot({{"last_question", 1}}), false,
+         "[SavingHelper] OnGameLoaded : not loaded: the cloud save is at question 2, this device "
+         "at 4",
+         Failure::Declined},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +272,7 @@ TEST_F(SavingHelperTest, ALoadThatFindsNoSnapshotFailsAndChangesNothing) {
         StaticContainer::SavingHelper()->LoadGame([&](bool success) { calls.push_back(success); });
         ASSERT_TRUE(testing_support::FramesUntil(f.harness, [&] { return !calls.empty(); }));
         EXPECT_EQ(calls, std::vector<bool>{false});
+        EXPECT_EQ(StaticContainer::SavingHelper()->LastFailure(), c.failure);
         EXPECT_EQ(f.harness.Prefs().Values(), before);
         EXPECT_EQ(PrefHashedValContainer::GetInt("money")->Value(), 40);
         EXPECT_EQ(PrefHashedValContainer::GetInt("last_question")->Value(), 3);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/PreferenceStore.h"
@@ -69,7 +68,8 @@ public:
 private:
     void Write(const std::string& key) {
         if (armed && !failingKey.empty() && key == failingKey) {
-            throw std::runtime_error("disk full writing " + key);
+            throw engine::PreferenceStoreError(engine::PreferenceStoreError::Cause::DiskFull,
+                                               "disk full writing " + key);
         }
         if (depth_ == 0) {
             ++loneWrites;

@@ -47,7 +47,7 @@ const Protected ProtectedValues[] = {
     {"hints_RandomLetter", 3},
     {"active_hints_RandomLetter", 1},
     {"hints_FirstAndLast", 4},
-    {"active_hints_FirstAndLast", 2},
+    {"active_hints_FirstAndLast", 1},
     {"hints_RemoveRedundant", 5},
     {"active_hints_RemoveRedundant", 1},
 };
@@ -242,7 +242,7 @@ TEST_P(TamperCheckTest, EveryEditOfTheValueOrItsHashIsNoticedOnTheNextRead) {
         if (noticed) {
             EXPECT_TRUE(Contains(played.err, CheckLine(name, store))) << played.err;
         }
-        EXPECT_EQ(SnapshotValues(Bytes(dataDir / "cloud" / "data")), expected) << played.err;
+        EXPECT_EQ(SnapshotValues(Bytes(dataDir / "cloud" / "data.tester")), expected) << played.err;
         const auto progress = Progress(played.out);
         ASSERT_EQ(progress.size(), 1u) << played.out;
         EXPECT_EQ(progress[0].at("question"), expected.at("last_question"));

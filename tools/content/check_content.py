@@ -21,8 +21,8 @@ import unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOCALES = ("en", "ru")
 QUESTION_TYPES = ("Logic", "Country", "Eyes", "Face", "Shadow", "Missing", "Overall")
-MIN_QUESTIONS = 80
-MIN_PER_TYPE = 6
+MIN_QUESTIONS = 600
+MIN_PER_TYPE = 25
 MAX_WORD_UNITS = 12
 MAX_POOL_LETTERS = 20
 WORD_SEPARATOR = "|"
@@ -281,6 +281,16 @@ class Checker:
             count = sum(1 for q in questions if q["questionType"] == t)
             if count < MIN_PER_TYPE:
                 self.fault(f"catalogue: {count} questions of type {t}, at least {MIN_PER_TYPE}")
+        # Saved progress is an index into the catalogue: the questions of before keep their
+        # places at its start.
+        sys.path.insert(0, HERE)
+        import first84
+
+        names = [q["name"] for q in questions[:len(first84.FIRST)]]
+        for place, (want, have) in enumerate(zip([f[0] for f in first84.FIRST], names), 1):
+            if want != have:
+                self.fault(f"catalogue: place {place} holds '{have}', '{want}' was there before")
+                break
         for member in ("name", "spriteName", "words"):
             seen = set()
             for q in questions:

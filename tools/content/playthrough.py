@@ -22,6 +22,7 @@ from check_content import WORD_SEPARATOR, read_properties
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 START_COINS = 200
+RATE_QUESTION = 40  # the menu asks for a rating from this question number on
 SCRIPT_LIMIT = 8 * 1024 - 256
 
 
@@ -39,7 +40,8 @@ def catalogue(resources, locale):
               encoding="utf-8") as f:
         questions = json.load(f)["questions"]
     table = texts(resources, locale)
-    return [(q, table[q["words"]]) for q in questions]
+    # A key the table lacks is shown as the key itself, as the game does.
+    return [(q, table.get(q["words"], q["words"])) for q in questions]
 
 
 def letters(answer):
@@ -74,26 +76,35 @@ def answer_steps(answer):
     return f"type {letters(answer)}\nwait 3\ntap nextButton\nframes 2\n"
 
 
+def head(index, asked):
+    """The start of a script that finds the menu with `index` questions done. From question
+    RATE_QUESTION on, the menu asks for a rating once ever (`asked`: it did already); the back
+    key closes that dialog."""
+    close = "back\nframes 2\n" if index + 1 >= RATE_QUESTION and not asked else ""
+    return f"frames 2\n{close}tap playButton\nframes 2\n", asked or bool(close)
+
+
 def scripts(questions, first=0, last=None):
-    """The play of questions[first:last] as scripts of at most SCRIPT_LIMIT bytes each."""
+    """The play of questions[first:last] as scripts of at most SCRIPT_LIMIT bytes each, run
+    one after another over one data folder that starts fresh."""
     last = len(questions) if last is None else last
-    head = "frames 2\ntap playButton\nframes 2\n"
-    out, current = [], head
-    for _, answer in questions[first:last]:
-        step = answer_steps(answer)
+    current, asked = head(first, False)
+    out = []
+    for index in range(first, last):
+        step = answer_steps(questions[index][1])
         if len((current + step).encode()) > SCRIPT_LIMIT:
             out.append(current + "dump\n")
-            current = head
+            current, asked = head(index, asked)
         current += step
     out.append(current + "dump\n")
-    return out
+    return out, asked
 
 
 def play(game, resources, locale):
     questions = catalogue(resources, locale)
     with tempfile.TemporaryDirectory() as data:
         dumps = []
-        for text in scripts(questions):
+        for text in scripts(questions)[0]:
             dumps = run(game, resources, locale, data, text)
         final = dumps[-1]
     expected = START_COINS + sum(slots(a) for _, a in questions)
@@ -118,11 +129,11 @@ def shot(game, resources, locale, number, path):
     """Answers the questions before `number`, then shows it and takes a screenshot."""
     questions = catalogue(resources, locale)
     with tempfile.TemporaryDirectory() as data:
-        texts = scripts(questions, 0, number - 1) if number > 1 else []
+        texts, asked = scripts(questions, 0, number - 1) if number > 1 else ([], False)
         for text in texts:
             run(game, resources, locale, data, text)
         run(game, resources, locale, data,
-            f"frames 2\ntap playButton\nframes 4\nscreenshot {os.path.abspath(path)}\n")
+            head(number - 1, asked)[0] + f"frames 2\nscreenshot {os.path.abspath(path)}\n")
 
 
 def main(argv):

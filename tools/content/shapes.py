@@ -200,9 +200,9 @@ def removal_proposals(code, size=ANALYSIS_SIZE):
         count = changed.sum()
         if count == 0:
             continue
-        labels, pieces = ndimage.label(ndimage.binary_closing(changed, iterations=2))
-        sizes = ndimage.sum(changed, labels, range(1, pieces + 1))
-        largest = float(max(sizes)) / count
+        labels, pieces = ndimage.label(ndimage.binary_closing(changed, iterations=2) | changed)
+        sizes = np.atleast_1d(ndimage.sum(changed, labels, range(1, pieces + 1)))
+        largest = float(sizes.max()) / count
         out.append({"shape": i, "changed": count / total, "compact": largest})
     return out
 
@@ -222,9 +222,17 @@ def ground_plate(code, size=ANALYSIS_SIZE):
 
 def flat_bottom(code, size=ANALYSIS_SIZE):
     """True when the emoji, without its ground plate, ends in a straight edge along the bottom
-    like a sticker (the wave): its lowest opaque row covers more than 60% of the width."""
+    like a sticker (the wave, a landscape tile): its lowest opaque row covers more than 85% of
+    the width. Standing in a scene it looks cut off."""
     svg = read_svg(code)
     plate = ground_plate(code, size)
     a = alpha(svg if plate is None else without(svg, {plate}), size) >= 128
     rows = np.nonzero(a.any(axis=1))[0]
-    return bool(len(rows)) and a[rows[-1]].sum() > 0.6 * size
+    return bool(len(rows)) and a[rows[-1]].sum() > 0.85 * size
+
+
+def fair_removals(code, size=ANALYSIS_SIZE):
+    """The removals that may make a Missing question: 3-30% of the pixels change, at least
+    85% of the change in one piece."""
+    return [p for p in removal_proposals(code, size)
+            if 0.03 <= p["changed"] <= 0.30 and p["compact"] >= 0.85]

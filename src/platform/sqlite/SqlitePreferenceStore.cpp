@@ -364,8 +364,16 @@ void SqlitePreferenceStore::Prepare() {
 }
 
 void SqlitePreferenceStore::Fail(const std::string& what) const {
-    throw std::runtime_error("preference store '" + file_.string() + "': " + what + ": " +
-                             sqlite3_errmsg(db_.get()));
+    FailWith(what, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
+}
+
+void SqlitePreferenceStore::FailWith(const std::string& what, int code,
+                                     const std::string& message) const {
+    // SQLite reports a full disk as SQLITE_FULL, also when it finds it writing the journal.
+    const auto cause = (code & 0xff) == SQLITE_FULL ? engine::PreferenceStoreError::Cause::DiskFull
+                                                    : engine::PreferenceStoreError::Cause::Other;
+    throw engine::PreferenceStoreError(
+        cause, "preference store '" + file_.string() + "': " + what + ": " + message);
 }
 
 namespace {
@@ -468,9 +476,12 @@ void SqlitePreferenceStore::CommitBatch() {
     }
     if (batchDepth_ == 1 &&
         sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // What failed, before the rollback has its say.
+        const int code = sqlite3_extended_errcode(db_.get());
+        const std::string message = sqlite3_errmsg(db_.get());
         // Nothing of the batch stays: the file keeps what it held before it.
         RollbackBatch();
-        Fail("cannot commit a batch of writes");
+        FailWith("cannot commit a batch of writes", code, message);
     }
     --batchDepth_;
 }

@@ -67,7 +67,10 @@ private:
     SqlitePreferenceStore(std::filesystem::path file, SqliteDb db);
 
     void Prepare();
+    // Throws engine::PreferenceStoreError naming the file, with SQLite's latest error (or the
+    // one given) and its cause.
     [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void FailWith(const std::string& what, int code, const std::string& message) const;
     // Runs the lookup of `key`; true when a row is there (its value is column 0 of select_).
     bool SelectRow(const std::string& key) const;
     // Runs a prepared write to completion and resets it.
