@@ -16,7 +16,7 @@ SpritePtr RoundCorners(const Sprite& sprite, float radiusPixels) {
     const float radius =
         std::min(radiusPixels, static_cast<float>(std::min(source->width, source->height)) / 2.0f);
     if (!(radius > 0.0f)) {
-        return std::make_shared<Sprite>(sprite);
+        return std::make_shared<Sprite>(sprite.Name(), source);
     }
     auto image = std::make_shared<Image>(*source);
     const int span = static_cast<int>(std::ceil(radius));

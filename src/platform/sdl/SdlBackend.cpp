@@ -205,6 +205,10 @@ void SdlBackend::WaitEvents(double seconds) {
     PollEvents();
 }
 
+float SdlBackend::OutputPixelsPerUnit() const {
+    return Transform().PixelsPerUnit();
+}
+
 bool SdlBackend::NeedsRedraw() const {
     int width = 0;
     int height = 0;
@@ -297,6 +301,14 @@ void SdlBackend::Draw(const engine::DrawList& list) {
     scene_->Draw(list, frame, target);
     redraw_ = false;
     SDL_GetRendererOutputSize(renderer_.get(), &drawnWidth_, &drawnHeight_);
+}
+
+void SdlBackend::OnStandStill(const engine::DrawList& shown) {
+    scene_->LetGoOfOriginals(shown);
+}
+
+void SdlBackend::BeforeDecoding(const engine::DrawList& next) {
+    scene_->ForgetAllBut(next);
 }
 
 void SdlBackend::Present() {

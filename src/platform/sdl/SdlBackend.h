@@ -60,6 +60,8 @@ public:
     bool SaveScreenshot(const std::string& pngFile) override;
     // After the window was uncovered, shown again or resized.
     bool NeedsRedraw() const override;
+    // The frame's pixels per world unit in the output: the art set follows it.
+    float OutputPixelsPerUnit() const override;
 
     bool Headless() const { return headless_; }
     // The frame's place in the current output size.
@@ -77,6 +79,11 @@ public:
     bool Fullscreen() const;
     // The window's size in window coordinates (headless: the surface's).
     std::pair<int, int> WindowSize() const;
+
+protected:
+    // The pictures drawn only through copies at their drawn size let go of their own pixels.
+    void OnStandStill(const engine::DrawList& shown) override;
+    void BeforeDecoding(const engine::DrawList& next) override;
 
 private:
     void HandleEvent(const SDL_Event& event);
