@@ -49,6 +49,7 @@ picquiz_program(picquiz-web  runner/web/main.cpp runner/web)
 
 # Outside headers that only the named folders may include.
 picquiz_outside_headers(SDL2/      platform/sdl)
+picquiz_outside_headers(X11/       platform/sdl)
 picquiz_outside_headers(png.h      platform/sdl)
 picquiz_outside_headers(turbojpeg.h platform/sdl)
 picquiz_outside_headers(ogg/       platform/sdl)

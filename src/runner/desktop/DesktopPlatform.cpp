@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -70,6 +71,10 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
         windowOptions.fitScreen = false;
     }
     auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
+    // A window nobody can see would play on unseen and say nothing.
+    if (!options.headless && !window->OnDisplay()) {
+        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
+    }
     desktop.window = window.get();
     platform.backend = std::move(window);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
