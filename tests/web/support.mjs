@@ -15,15 +15,17 @@ export const shots = process.env.PICQUIZ_WEB_SCREENSHOTS || path.join(root, 'bui
 export const chromium = process.env.PICQUIZ_CHROMIUM || '/usr/bin/chromium';
 export const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-// Serves `folder` on a free port of 127.0.0.1; resolves to {url, stop}.
-export function serve(folder = site) {
+// Serves `folder` on a free port of 127.0.0.1 (web/serve.py, which passes /cloud/ to webdis at
+// `cloud` when given); resolves to {url, stop}.
+export function serve(folder = site, cloud = null) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-                         {stdio: ['ignore', 'pipe', 'pipe']});
+    const args = [path.join(root, 'web/serve.py'), folder];
+    if (cloud) args.push('--cloud', cloud);
+    const server = spawn('python3', ['-u', ...args], {stdio: ['ignore', 'pipe', 'pipe']});
     let said = '';
     const listen = (chunk) => {
       said += chunk;
-      const port = /port (\d+)/.exec(said);
+      const port = /127\.0\.0\.1:(\d+)\//.exec(said);
       if (port) {
         resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()});
       }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/CommonScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/web/WebAudioDevice.h"
@@ -73,6 +74,12 @@ EM_JS(void, pq_host_first_frame, (), {
     if (Module.pqFirstFrame) Module.pqFirstFrame();
 });
 
+// The page's notice that the question's picture is not on this device (offline), with a retry;
+// it covers the game, so no frame without its picture is seen.
+EM_JS(void, pq_host_picture_missing, (int missing), {
+    if (Module.pqPictureMissing) Module.pqPictureMissing(missing !== 0);
+});
+
 EM_JS(void, pq_host_quit, (), {
     // The back key in the main menu leaves the game, as it leaves the app on a phone.
     if (Module.pqQuit) Module.pqQuit(); else history.back();
@@ -90,7 +97,9 @@ struct Host {
     std::unique_ptr<FrameRunner> frames;
     PictureFetch pictures;
     bool paused = false;
+    bool stopped = false;
     bool firstShown = false;
+    bool pictureMissing = false;
     long wakeTimer = 0;
 };
 
@@ -108,10 +117,41 @@ std::string FontFile() {
     return fonts.empty() ? std::string() : fonts.front().string();
 }
 
+bool InGameScene(Host& host) {
+    const engine::Scene* scene = host.run.Engine().ActiveScene();
+    return scene && scene->Name() == CommonScene::GameSceneName;
+}
+
+void ShowPictureMissing(Host& host) {
+    if (!host.pictureMissing) {
+        host.pictureMissing = true;
+        engine::Debug::Log("[WebHost] the picture " + host.pictures.CurrentPicture() +
+                           " is not on this device");
+        pq_host_picture_missing(1);
+    }
+}
+
+// The game scene needs the current question's picture: while it is not here (and not on its
+// way, or its fetch failed) the page says so; once it has come the scene is set up again with it.
+void CheckPicture(Host& host) {
+    const bool missing = !host.pictures.HasCurrentPicture();
+    if (missing && InGameScene(host) &&
+        (host.pictures.CurrentPictureFailed() || host.pictures.Pending() == 0)) {
+        ShowPictureMissing(host);
+    } else if (host.pictureMissing && !missing) {
+        host.pictureMissing = false;
+        if (InGameScene(host)) {
+            host.run.Engine().LoadScene(CommonScene::GameSceneName);
+        }
+        pq_host_picture_missing(0);
+    }
+}
+
 void Frame(void* /*unused*/) {
     Host& host = *TheHost;
     try {
         host.pictures.Update();
+        CheckPicture(host);
         host.frames->Frame();
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("[WebHost] frame: ") + e.what());
@@ -141,7 +181,7 @@ void Frame(void* /*unused*/) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pq_host_wake() {
-    if (TheHost && TheHost->paused) {
+    if (TheHost && TheHost->paused && !TheHost->stopped) {
         TheHost->paused = false;
         if (TheHost->wakeTimer != 0) {
             emscripten_clear_timeout(TheHost->wakeTimer);
@@ -156,6 +196,22 @@ EMSCRIPTEN_KEEPALIVE void pq_host_wake_now() {
         TheHost->wakeTimer = 0;
     }
     pq_host_wake();
+}
+
+// Another tab took the game over: this one plays and writes nothing more.
+EMSCRIPTEN_KEEPALIVE void pq_host_stop() {
+    if (TheHost && !TheHost->stopped) {
+        TheHost->stopped = true;
+        emscripten_cancel_main_loop();
+    }
+}
+
+// The player's retry of a picture that did not come.
+EMSCRIPTEN_KEEPALIVE void pq_host_retry_picture() {
+    if (TheHost) {
+        TheHost->pictures.Retry();
+        pq_host_wake();
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void pq_host_run() {
@@ -216,6 +272,13 @@ void StartWebHost() {
         AddAdsDumpField();  // the dump is the desktop script's, ads included
         TheHost->frames =
             std::make_unique<FrameRunner>(TheHost->run.Engine(), &TheHost->run.Backend());
+        // A game scene that comes without its picture is covered before its first frame.
+        TheHost->run.Engine().AddSceneChangedListener([](const std::string& /*previous*/,
+                                                         const std::string& current) {
+            if (current == CommonScene::GameSceneName && !TheHost->pictures.HasCurrentPicture()) {
+                ShowPictureMissing(*TheHost);
+            }
+        });
         TheHost->pictures.Update();
     } catch (const std::exception& e) {
         pq_host_fail(e.what());
