@@ -114,6 +114,38 @@
         text("Play here", "Играть здесь"), takeOver);
   }
 
+  function cloudForm() {
+    var form = document.getElementById("cloud");
+    if (!form.hidden) return;
+    form.querySelector(".lead").textContent = text(
+      "Cloud save: the name and password your game's host gave your group, and your player name " +
+      "(the same as on your computer, to share one save). They stay in this browser.",
+      "Сохранение в облаке: имя и пароль, которые хозяин игры дал вашей группе, и ваше имя " +
+      "игрока (то же, что на компьютере, чтобы сохранение было общим). Они хранятся в этом браузере.");
+    form.querySelector(".player").textContent = text("Player name", "Имя игрока");
+    form.querySelector(".user").textContent = text("Cloud name", "Имя облака");
+    form.querySelector(".password").textContent = text("Password", "Пароль");
+    form.querySelector(".save").textContent = text("Keep", "Сохранить");
+    form.querySelector(".cancel").textContent = text("Cancel", "Отмена");
+    var stored = {};
+    try { stored = JSON.parse(localStorage.getItem("picquiz.cloud") || "{}") || {}; } catch (e) { stored = {}; }
+    var before = localStorage.getItem("picquiz.player") || "";
+    form.elements.player.value = before;
+    form.elements.user.value = stored.user || "";
+    form.elements.password.value = "";
+    form.onsubmit = function (event) {
+      event.preventDefault();
+      localStorage.setItem("picquiz.cloud", JSON.stringify({user: form.elements.user.value,
+                                                            password: form.elements.password.value}));
+      localStorage.setItem("picquiz.player", form.elements.player.value);
+      form.hidden = true;
+      // The player's name is the game's from its start on.
+      if (form.elements.player.value !== before) location.reload();
+    };
+    form.querySelector(".cancel").onclick = function () { form.hidden = true; };
+    form.hidden = false;
+  }
+
   window.Module = {
     canvas: document.getElementById("game"),
     // The data package reports its download as "Downloading data... (done/total)".
@@ -151,6 +183,9 @@
                "сохранён.\nПодключитесь к интернету и повторите."),
           text("Retry", "Повторить"), function () { Module._pq_host_retry_picture(); });
     },
+    // The cloud needs the group's name and password, and the player's name, kept in this
+    // browser's storage (never in the page or its address).
+    pqCloudForm: cloudForm,
     onAbort: function (what) { failed(String(what)); },
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },

@@ -31,7 +31,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def forward(self):
         if not self.cloud:
-            self.send_error(404, "no cloud is set up here")
+            self.send_error(503, "no cloud is set up here")
             return
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else None

@@ -25,7 +25,8 @@
 #include "runner/FrameRunner.h"
 #include "runner/GameStart.h"
 #include "runner/StateDump.h"
-#include "runner/web/BrowserCloud.h"
+#include "runner/web/WebdisCloud.h"
+#include "services/PlayerId.h"
 #include "runner/web/PictureFetch.h"
 
 // clang-format off
@@ -62,6 +63,12 @@ EM_JS(void, pq_host_load_font, (const char* fileText), {
         console.warn("[WebHost] font " + file + ": " + error);
         go();
     }
+});
+
+EM_JS(char*, pq_host_player, (), {
+    var name = null;
+    try { name = localStorage.getItem("picquiz.player"); } catch (e) { name = null; }
+    return name ? allocateUTF8(name) : 0;
 });
 
 EM_JS(void, pq_host_fail, (const char* messageText), {
@@ -104,6 +111,14 @@ struct Host {
 };
 
 Host* TheHost = nullptr;  // the page's one game, for the whole life of the page
+
+// The player's name for the cloud and the game services, as the page's cloud form keeps it.
+std::string PlayerName() {
+    char* name = pq_host_player();
+    std::string copy = name ? name : "";
+    std::free(name);
+    return player_id::IsValid(copy) ? copy : "player";
+}
 
 // The first *.ttf of the resources' fonts/ folder, in name order, as the desktop picks it.
 std::string FontFile() {
@@ -261,8 +276,8 @@ void StartWebHost() {
         Platform platform;
         platform.backend = std::make_unique<platform::web::WebBackend>("#game");
         platform.store = platform::web::WebPreferenceStore::Open(platform::web::OpenLocalStorage());
-        platform.cloud = std::make_unique<NoCloudBackend>();
-        platform.playerId = "player";
+        platform.cloud = std::make_unique<WebdisCloudBackend>();
+        platform.playerId = PlayerName();
         platform.language = engine::LanguageFromCode(platform::web::PreferredLanguageCode());
         platform::web::InstallAudio();
         platform::web::InstallUrlOpener();
