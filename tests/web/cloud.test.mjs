@@ -59,6 +59,7 @@ async function settingsAction(button) {
     await tap(page, 'settingsButton');
     await until(page, (s) => s.dialogs.includes('SettingsDialog'), 'the settings');
   }
+  await until(page, (s) => !s.toast, 'the last toast gone', 15000);
   const started = Date.now();
   await tap(page, button);
   const state = await until(page, (s) => s.toast, `the toast of ${button}`, 20000);
@@ -104,15 +105,14 @@ test('an edited cloud save is refused and changes nothing', async () => {
   const save = redis('GET', 'picquiz:alice:data');
   redis('SET', 'picquiz:alice:data', save.replace(/("prefName":"money","value":)(\d+)/, '$19999'));
   const {state} = await settingsAction('loadButton');
-  console.log(`edited save: ${state.toast}`);
   assert.notEqual(state.toast, 'Progress loaded from the cloud.');
+  assert.ok(page.logs.some((l) => l.includes("not loaded: 'money' fails its hash check")), 'refused for its hash');
   assert.deepEqual((await dump(page)).progress, local);
   redis('SET', 'picquiz:alice:data', save);
 });
 
 test('webdis slow or down fails the load within the deadline and keeps the progress', async () => {
   const local = (await dump(page)).progress;
-  await until(page, (s) => !s.toast, 'the last toast gone', 15000);
   process.kill(server.cloud.webdisPid, 'SIGSTOP');  // takes the connection, answers nothing
   try {
     const {state, seconds} = await settingsAction('loadButton');
@@ -122,10 +122,8 @@ test('webdis slow or down fails the load within the deadline and keeps the progr
   } finally {
     process.kill(server.cloud.webdisPid, 'SIGCONT');
   }
-  await until(page, (s) => !s.toast, 'the toast gone', 15000);
   process.kill(server.cloud.webdisPid, 'SIGTERM');  // down
   const {state, seconds} = await settingsAction('loadButton');
-  console.log(`webdis down: ${state.toast} after ${seconds} s`);
   assert.notEqual(state.toast, 'Progress loaded from the cloud.');
   assert.ok(seconds < 12, `answered after ${seconds} s`);
   assert.deepEqual(state.progress, local);

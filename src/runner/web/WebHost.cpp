@@ -25,9 +25,9 @@
 #include "runner/FrameRunner.h"
 #include "runner/GameStart.h"
 #include "runner/StateDump.h"
+#include "runner/web/PictureFetch.h"
 #include "runner/web/WebdisCloud.h"
 #include "services/PlayerId.h"
-#include "runner/web/PictureFetch.h"
 
 // clang-format off
 EM_JS(void, pq_host_page_hooks, (), {

@@ -115,7 +115,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pq_cloud_answer(int id, const char* json) {
         result.failure = result.ok ? ICloudBackend::Failure::None
                                    : FailureOf(answer.value("failure", std::string()));
         result.maybeWritten = !result.ok && answer.value("written", false);
-        if (const auto values = answer.find("values"); values != answer.end() && values->is_object()) {
+        if (const auto values = answer.find("values");
+            values != answer.end() && values->is_object()) {
             for (const auto& [key, value] : values->items()) {
                 if (value.is_string()) {
                     result.values[key] = value.get<std::string>();
@@ -156,7 +157,8 @@ bool WebdisCloudBackend::StartExchange(const Exchange& exchange, Done done) {
     }
     double timeout = 10'000.0;
     if (exchange.deadline != Clock::time_point::max()) {
-        timeout = std::chrono::duration<double, std::milli>(exchange.deadline - Clock::now()).count();
+        timeout =
+            std::chrono::duration<double, std::milli>(exchange.deadline - Clock::now()).count();
     }
     const int id = NextId++;
     Pending().emplace(id, std::make_pair(this, std::move(done)));

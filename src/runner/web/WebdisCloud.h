@@ -24,7 +24,9 @@ public:
     // Cannot block in the browser: fails, saying to use StartExchange.
     Result Synchronize(const Exchange& exchange) override;
     bool StartExchange(const Exchange& exchange, Done done) override;
-    std::string Describe() const override { return "webdis at /" + base_ + " on the page's origin"; }
+    std::string Describe() const override {
+        return "webdis at /" + base_ + " on the page's origin";
+    }
 
 private:
     std::string base_;
