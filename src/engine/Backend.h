@@ -25,6 +25,9 @@ public:
     // Whether the output lost the frame shown last or changed its size (a window uncovered or
     // resized), so that the next frame must be drawn even if the scenes did not change.
     virtual bool NeedsRedraw() const { return false; }
+    // The output's pixels per world unit, which picks the art set pictures are drawn from
+    // (Sprites::UseArtFor); 0 when it has none (1x).
+    virtual float OutputPixelsPerUnit() const { return 0.0f; }
 
     // Draws the engine's loaded scenes as they stand.
     void Render(const Engine& engine);
@@ -36,6 +39,16 @@ public:
     bool ShowFrame(const Engine& engine);
     // How many frames ShowFrame showed.
     std::int64_t FramesShown() const { return framesShown_; }
+    // The host's screen stands still: the frame on it is the last one built, and nothing is
+    // due for a while. A backend may give back what only a changing screen needs.
+    void StandStill() { OnStandStill(list_); }
+
+protected:
+    // `shown` is the frame on the screen, its sprites alive.
+    virtual void OnStandStill(const DrawList& /*shown*/) {}
+    // Before the pictures new to `next` decode: a backend lets go of what it keeps for
+    // pictures that frame does not draw, so that the old and the new are not held at once.
+    virtual void BeforeDecoding(const DrawList& /*next*/) {}
 
 private:
     DrawList list_;   // kept, so that a frame allocates nothing once the scene stands

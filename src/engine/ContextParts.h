@@ -71,24 +71,11 @@ struct LogState {
     Debug::Sink sink;
 };
 
-// A picture read and decoded on another thread (Sprites::Preload).
-struct PreloadedPicture {
-    std::filesystem::path file;
-    bool read = false;  // the file could be read
-    std::optional<Image> image;
-    std::string error;
-};
-
 struct SpriteState {
-    SpriteState() = default;
-    ~SpriteState();  // waits for the preloading threads
-    SpriteState(const SpriteState&) = delete;
-    SpriteState& operator=(const SpriteState&) = delete;
-
     Sprites::Decoder decoder;
+    Sprites::SizeReader sizeReader;
     std::map<std::string, SpritePtr, std::less<>> cache;
-    std::map<std::string, std::shared_future<PreloadedPicture>, std::less<>> preloaded;
-    std::vector<std::thread> preloaders;
+    int artScale = 1;  // the art set pictures are decoded from (Sprites::UseArtFor)
 };
 
 struct AudioState {

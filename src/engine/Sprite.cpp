@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -13,65 +14,205 @@
 
 #include "engine/Context.h"
 #include "engine/ContextParts.h"
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Threads.h"
 
 namespace engine {
+namespace fs = std::filesystem;
+
+struct Sprite::Source {
+    std::string path;  // the picture at 1x, "ui/button"
+    // Per art set asked for (1x to 3x): the file found for it, once looked for, and whether it
+    // failed to decode (then it is not tried, nor logged, again).
+    struct Set {
+        bool looked = false;
+        std::optional<fs::path> file;
+        std::string resource;  // its resource path, for the log
+        bool failed = false;
+    };
+    Set sets[Sprites::MaxArtScale + 1];
+};
+
 namespace {
-Sprites::Decoder& TheDecoder() {
-    return Context::Current().Parts().sprites.decoder;
+SpriteState& State() {
+    return Context::Current().Parts().sprites;
 }
 std::map<std::string, SpritePtr, std::less<>>& Cache() {
-    return Context::Current().Parts().sprites.cache;
+    return State().cache;
+}
+
+std::string NameOf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// "ui/button" of the art set `scale`: "ui@2x/button"; the path itself at 1x or without a folder.
+std::string InSet(std::string_view path, int scale) {
+    const auto slash = path.find('/');
+    if (scale <= 1 || slash == std::string_view::npos) {
+        return std::string(path);
+    }
+    return std::string(path.substr(0, slash)) + "@" + std::to_string(scale) + "x" +
+           std::string(path.substr(slash));
+}
+
+std::string Reason(const std::string& error) {
+    return error.empty() ? "no picture" : error;
+}
+
+// The file the art set `scale` draws from: its own, or the densest below it that has one.
+Sprite::Source::Set& SetFor(Sprite::Source& source, int scale) {
+    Sprite::Source::Set& set = source.sets[scale];
+    if (!set.looked) {
+        set.looked = true;
+        for (int s = scale; s >= 1 && !set.file; --s) {
+            set.resource = InSet(source.path, s);
+            set.file = Resources::Find(set.resource);
+        }
+    }
+    return set;
+}
+
+// The pixels of a file, or none with the reason. Any thread: it reads and decodes only.
+std::optional<Image> DecodeFile(const Sprites::Decoder& decoder, const fs::path& file,
+                                std::string& error) {
+    const auto bytes = Resources::ReadFile(file);
+    if (!bytes) {
+        error = "the file cannot be read";
+        return std::nullopt;
+    }
+    auto image = decoder(*bytes, error);
+    if (image && (image->width <= 0 || image->height <= 0)) {
+        image.reset();
+    }
+    return image;
 }
 }  // namespace
 
 Sprite::Sprite(std::string name, std::shared_ptr<const Image> image)
-    : name_(std::move(name)), image_(std::move(image)) {
+    : name_(std::move(name)),
+      width_(image ? image->width : 0),
+      height_(image ? image->height : 0),
+      image_(std::move(image)) {
     static std::atomic<std::uint64_t> next{1};
     id_ = next.fetch_add(1, std::memory_order_relaxed);
 }
 
+Sprite::Sprite(std::string name, std::shared_ptr<Source> source, int width, int height)
+    : Sprite(std::move(name), nullptr) {
+    source_ = std::move(source);
+    width_ = width;
+    height_ = height;
+    imageScale_ = 0;  // nothing decoded yet
+}
+
+bool Sprite::HasPixels() const {
+    return !source_ || imageScale_ == Sprites::ArtScale();
+}
+
+void Sprite::LetGoOfPixels() const {
+    if (source_) {
+        image_.reset();
+        imageScale_ = 0;
+        letGo_ = true;
+    }
+}
+
+const std::shared_ptr<const Image>& Sprite::GetImage() const {
+    if (!HasPixels()) {
+        const int scale = Sprites::ArtScale();
+        Source::Set& set = SetFor(*source_, scale);
+        image_.reset();
+        imageScale_ = scale;
+        letGo_ = false;
+        const Sprites::Decoder& decoder = State().decoder;
+        if (set.file && !set.failed && decoder) {
+            std::string error;
+            if (auto image = DecodeFile(decoder, *set.file, error)) {
+                image_ = std::make_shared<Image>(std::move(*image));
+            } else {
+                set.failed = true;
+                Debug::Log("[Sprites] cannot decode '" + set.resource + "' (" + set.file->string() +
+                           "): " + Reason(error));
+            }
+        }
+    }
+    return image_;
+}
+
 float Sprite::AlphaAt(float u, float v) const {
-    if (!image_ || image_->width <= 0 || image_->height <= 0) {
+    const std::shared_ptr<const Image>& image = GetImage();
+    if (!image || image->width <= 0 || image->height <= 0) {
         return 0.0f;
     }
     const int x =
-        std::clamp(static_cast<int>(u * static_cast<float>(image_->width)), 0, image_->width - 1);
-    const int y = std::clamp(static_cast<int>((1.0f - v) * static_cast<float>(image_->height)), 0,
-                             image_->height - 1);
-    const auto index = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->width) +
+        std::clamp(static_cast<int>(u * static_cast<float>(image->width)), 0, image->width - 1);
+    const int y = std::clamp(static_cast<int>((1.0f - v) * static_cast<float>(image->height)), 0,
+                             image->height - 1);
+    const auto index = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) +
                         static_cast<std::size_t>(x)) *
                            4 +
                        3;
-    return index < image_->rgba.size() ? static_cast<float>(image_->rgba[index]) / 255.0f : 0.0f;
+    return index < image->rgba.size() ? static_cast<float>(image->rgba[index]) / 255.0f : 0.0f;
 }
 
-void Sprites::SetDecoder(Decoder decoder) {
-    TheDecoder() = std::move(decoder);
+void Sprites::SetDecoder(Decoder decoder, SizeReader sizeReader) {
+    State().decoder = std::move(decoder);
+    State().sizeReader = std::move(sizeReader);
 }
 
 bool Sprites::HasDecoder() {
-    return static_cast<bool>(TheDecoder());
+    return static_cast<bool>(State().decoder);
 }
 
 namespace {
 // None when the bytes do not decode; logs why, naming `source`.
 SpritePtr DecodeOrLog(const std::vector<std::uint8_t>& bytes, std::string name,
                       const std::string& source) {
-    auto& decoder = TheDecoder();
+    auto& decoder = State().decoder;
     if (!decoder) {
         return nullptr;
     }
     std::string error;
     auto image = decoder(bytes, error);
     if (!image || image->width <= 0 || image->height <= 0) {
-        Debug::Log("[Sprites] cannot decode " + source + ": " +
-                   (error.empty() ? "no picture" : error));
+        Debug::Log("[Sprites] cannot decode " + source + ": " + Reason(error));
         return nullptr;
     }
     return std::make_shared<Sprite>(std::move(name), std::make_shared<Image>(std::move(*image)));
+}
+
+// The resource picture under `path`: known by its header (decoded when first drawn), or decoded
+// now without a size reader. `found` tells whether there was a file (a broken one gives none,
+// logged).
+SpritePtr LoadResource(std::string_view path, bool& found) {
+    found = false;
+    const auto file = Resources::Find(path);
+    auto bytes = file ? Resources::ReadFile(*file) : std::nullopt;
+    if (!bytes) {
+        return nullptr;
+    }
+    found = true;
+    const std::string source = "'" + std::string(path) + "' (" + file->string() + ")";
+    const Sprites::SizeReader& sizeReader = State().sizeReader;
+    if (!sizeReader || !State().decoder) {
+        return DecodeOrLog(*bytes, NameOf(path), source);
+    }
+    std::string error;
+    const auto size = sizeReader(*bytes, error);
+    if (!size || size->width <= 0 || size->height <= 0) {
+        Debug::Log("[Sprites] cannot decode " + source + ": " + Reason(error));
+        return nullptr;
+    }
+    auto lazy = std::make_shared<Sprite::Source>();
+    lazy->path = std::string(path);
+    // The 1x file is the one just found.
+    lazy->sets[1].looked = true;
+    lazy->sets[1].file = *file;
+    lazy->sets[1].resource = lazy->path;
+    return std::make_shared<Sprite>(NameOf(path), std::move(lazy), size->width, size->height);
 }
 }  // namespace
 
@@ -80,113 +221,14 @@ SpritePtr Sprites::Decode(const std::vector<std::uint8_t>& bytes, std::string na
     return DecodeOrLog(bytes, std::move(name), source);
 }
 
-namespace {
-// A picture preloaded under `path`, or none when none was.
-std::optional<PreloadedPicture> TakePreloaded(std::string_view path) {
-    auto& preloaded = Context::Current().Parts().sprites.preloaded;
-    const auto it = preloaded.find(path);
-    if (it == preloaded.end()) {
-        return std::nullopt;
-    }
-    PreloadedPicture picture = it->second.get();
-    preloaded.erase(it);
-    return picture;
-}
-
-std::string NameOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-}  // namespace
-
-SpriteState::~SpriteState() {
-    for (auto& thread : preloaders) {
-        thread.join();
-    }
-}
-
-void Sprites::Preload(std::string_view folder) {
-    SpriteState& state = Context::Current().Parts().sprites;
-    // Without threads each picture decodes at its first Load instead.
-    if (!state.decoder || !HasThreads) {
-        return;
-    }
-    // The files are found here, on the main thread; the threads only read and decode.
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
-    for (const auto& name : Resources::ListFiles(folder)) {
-        const std::string path = std::string(folder) + "/" + name.stem().string();
-        if (!state.cache.count(path) && !state.preloaded.count(path)) {
-            files.emplace_back(path, name);
-        }
-    }
-    if (files.empty()) {
-        return;
-    }
-    struct Jobs {
-        std::vector<std::filesystem::path> files;
-        std::vector<std::promise<PreloadedPicture>> results;
-        std::atomic<std::size_t> next{0};
-        Sprites::Decoder decoder;
-    };
-    auto jobs = std::make_shared<Jobs>();
-    jobs->decoder = state.decoder;
-    jobs->results.resize(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        jobs->files.push_back(files[i].second);
-        state.preloaded.emplace(files[i].first, jobs->results[i].get_future().share());
-    }
-    const std::size_t threads = std::min<std::size_t>(
-        files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    for (std::size_t t = 0; t < threads; ++t) {
-        state.preloaders.emplace_back([jobs] {
-            for (std::size_t i; (i = jobs->next.fetch_add(1)) < jobs->files.size();) {
-                PreloadedPicture picture;
-                picture.file = jobs->files[i];
-                if (auto bytes = Resources::ReadFile(picture.file)) {
-                    picture.read = true;
-                    picture.image = jobs->decoder(*bytes, picture.error);
-                }
-                jobs->results[i].set_value(std::move(picture));
-            }
-        });
-    }
-}
-
-namespace {
-// The resource picture under `path`, from the preloading threads or decoded now; `found` tells
-// whether there was a file (a broken one gives none, logged).
-SpritePtr DecodeResource(std::string_view path, bool& found) {
-    found = false;
-    if (auto picture = TakePreloaded(path); picture && picture->read) {
-        found = true;
-        if (picture->image && picture->image->width > 0 && picture->image->height > 0) {
-            return std::make_shared<Sprite>(NameOf(path),
-                                            std::make_shared<Image>(std::move(*picture->image)));
-        }
-        Debug::Log("[Sprites] cannot decode '" + std::string(path) + "' (" +
-                   picture->file.string() +
-                   "): " + (picture->error.empty() ? "no picture" : picture->error));
-        return nullptr;
-    }
-    const auto file = Resources::Find(path);
-    auto bytes = file ? Resources::LoadBytes(path) : std::nullopt;
-    if (!bytes) {
-        return nullptr;
-    }
-    found = true;
-    return DecodeOrLog(*bytes, NameOf(path),
-                       "'" + std::string(path) + "' (" + file->string() + ")");
-}
-}  // namespace
-
 SpritePtr Sprites::Load(std::string_view path) {
     auto& cache = Cache();
     if (const auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
     bool found = false;
-    SpritePtr sprite = DecodeResource(path, found);
-    // A broken picture is remembered as broken: it is decoded and logged once. A missing one is
+    SpritePtr sprite = LoadResource(path, found);
+    // A broken picture is remembered as broken: it is read and logged once. A missing one is
     // looked for again by a later call.
     if (found) {
         cache.emplace(std::string(path), sprite);
@@ -200,7 +242,7 @@ SpritePtr Sprites::LoadOnce(std::string_view path) {
         return it->second;
     }
     bool found = false;
-    return DecodeResource(path, found);
+    return LoadResource(path, found);
 }
 
 SpritePtr Sprites::Solid(int width, int height, std::uint32_t rgba, std::string name) {
@@ -222,23 +264,89 @@ void Sprites::ClearCache() {
 }
 
 std::size_t Sprites::ReleaseUnused() {
-    SpriteState& state = Context::Current().Parts().sprites;
     // A broken picture (none) stays: it is remembered so that it is logged once.
-    const std::size_t released =
-        std::erase_if(
-            state.cache,
-            [](const auto& entry) { return entry.second && entry.second.use_count() == 1; }) +
-        state.preloaded.size();
-    // Each waits for its thread first, so nothing is left half-decoded.
-    for (auto& [path, picture] : state.preloaded) {
-        picture.wait();
-    }
-    state.preloaded.clear();
+    const std::size_t released = std::erase_if(
+        Cache(), [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
 #if defined(__GLIBC__)
     // Hands the freed pages back to the system: the allocator would keep them resident.
     malloc_trim(0);
 #endif
     return released;
+}
+
+void Sprites::UseArtFor(float pixelsPerUnit) {
+    // A hair over a set's density still takes that set: 192.00002 pixels a unit is 2x.
+    const float wanted = pixelsPerUnit / Sprite::PixelsPerUnit - 1e-3f;
+    int scale = 1;
+    while (scale < MaxArtScale && static_cast<float>(scale) < wanted) {
+        ++scale;
+    }
+    State().artScale = scale;
+}
+
+int Sprites::ArtScale() {
+    return State().artScale;
+}
+
+void Sprites::DecodeFor(const DrawList& list) {
+    SpriteState& state = State();
+    const int scale = state.artScale;
+    // The pictures to decode and their files, found here on the main thread; the threads only
+    // read and decode.
+    struct Job {
+        const Sprite* sprite;
+        Sprite::Source::Set* set;
+        std::optional<Image> image;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (const DrawCommand& command : list.Commands()) {
+        const Sprite* sprite = command.sprite;
+        if (!sprite || sprite->HasPixels() || sprite->letGo_ ||
+            std::any_of(jobs.begin(), jobs.end(),
+                        [&](const Job& j) { return j.sprite == sprite; })) {
+            continue;
+        }
+        Sprite::Source::Set& set = SetFor(*sprite->source_, scale);
+        if (set.file && !set.failed) {
+            jobs.push_back(Job{sprite, &set, std::nullopt, {}});
+        }
+    }
+    if (jobs.size() < 2 || !HasThreads || !state.decoder) {
+        return;  // GetImage decodes it when the frame draws it
+    }
+    const Sprites::Decoder decoder = state.decoder;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            jobs[i].image = DecodeFile(decoder, *jobs[i].set->file, jobs[i].error);
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count =
+        std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    try {
+        for (std::size_t t = 1; t < count; ++t) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No more threads: this one decodes what the others do not.
+    }
+    work();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (Job& job : jobs) {
+        job.sprite->imageScale_ = scale;
+        job.sprite->image_.reset();
+        if (job.image) {
+            job.sprite->image_ = std::make_shared<Image>(std::move(*job.image));
+        } else {
+            job.set->failed = true;
+            Debug::Log("[Sprites] cannot decode '" + job.set->resource + "' (" +
+                       job.set->file->string() + "): " + Reason(job.error));
+        }
+    }
 }
 
 }  // namespace engine

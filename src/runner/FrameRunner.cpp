@@ -26,6 +26,13 @@ void FrameRunner::Frame(float elapsedSeconds) {
     ++run_;
     shown_ += shown ? 1 : 0;
     due_ = shown ? 0.0 : engine_.SecondsUntilWork();
+    // Once per still spell: the backend may give back what only a moving screen needs.
+    if (shown) {
+        still_ = false;
+    } else if (!still_ && due_ > 0.0 && backend_) {
+        still_ = true;
+        backend_->StandStill();
+    }
 }
 
 void FrameRunner::Step(float elapsedSeconds) {

@@ -54,4 +54,5 @@ private:
     long run_ = 0;
     long shown_ = 0;
     double due_ = 0.0;
+    bool still_ = false;  // the backend was told the screen stands still
 };

@@ -5,9 +5,13 @@
 #include "data/Md5Hex.h"
 #include "data/PlainMd5.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <openssl/evp.h>
+#endif
+
 namespace {
 
-// RFC 1321, appendix A.5: the game's digest (OpenSSL on the desktop) and the plain one alike.
+// RFC 1321, appendix A.5: the game's digest and the plain one alike.
 TEST(Md5Test, BothDigestsAnswerTheRfcTestVectors) {
     struct Case {
         const char* text;
@@ -31,13 +35,29 @@ TEST(Md5Test, BothDigestsAnswerTheRfcTestVectors) {
     }
 }
 
-// Every length over the 56- and 64-byte edges of the padding, with bytes of every value.
-TEST(Md5Test, BothDigestsAgreeOnEveryLengthOfAFewBlocks) {
+#if !defined(__EMSCRIPTEN__)
+std::string OpenSslMd5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(Digits[digest[i] >> 4]);
+        hex.push_back(Digits[digest[i] & 0x0f]);
+    }
+    return hex;
+}
+
+// Every length over the 56- and 64-byte edges of the padding, with bytes of every value, as
+// OpenSSL's digest makes it: the values stored before the game had its own digest still check.
+TEST(Md5Test, TheGamesDigestIsOpenSslsOnEveryLengthOfAFewBlocks) {
     std::string text;
     for (int i = 0; i < 300; ++i) {
-        ASSERT_EQ(PlainMd5Hex(text), Md5Hex(text)) << i;
+        ASSERT_EQ(Md5Hex(text), OpenSslMd5Hex(text)) << i;
         text.push_back(static_cast<char>(i * 37));
     }
 }
+#endif
 
 }  // namespace

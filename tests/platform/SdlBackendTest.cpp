@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/Application.h"
@@ -198,6 +199,28 @@ TEST(SdlBackendTest, AWindowThatLostItsFrameIsDrawnAgainAndAWakeUpEndsAWait) {
     backend.WaitEvents(60.0);
     waker.join();
     EXPECT_LT(SDL_GetTicks64() - start, 30'000u);
+}
+
+// An output of twice the frame's pixels draws the art of twice the pixels, and back.
+TEST(SdlBackendTest, TheArtSetFollowsTheOutputsDensity) {
+    testing_support::EngineHarness harness;
+    platform::sdl::InstallImageDecoder();
+    engine::SpritePtr tile = engine::Sprites::Load("ui/tile");
+    ASSERT_NE(tile, nullptr);
+    harness.Engine().RegisterScene("Tile", [&](engine::Scene&) {
+        engine::CreateObject("tile").AddComponent<engine::SpriteView>().SetSprite(tile);
+    });
+    harness.Engine().LoadSceneNow("Tile");
+    harness.Frames(1);
+    for (const auto& [width, height, scale] :
+         {std::tuple{1080, 1920, 2}, std::tuple{540, 960, 1}, std::tuple{1620, 2880, 3}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SdlBackend backend(SdlBackend::Options{true, width, height});
+        EXPECT_TRUE(backend.ShowFrame(harness.Engine()));
+        EXPECT_EQ(engine::Sprites::ArtScale(), scale);
+        ASSERT_NE(tile->GetImage(), nullptr);
+        EXPECT_EQ(tile->GetImage()->width, tile->Width() * scale);
+    }
 }
 
 // Renders a scene headless and reads the screenshot back.

@@ -74,6 +74,13 @@ public:
     }
 
     const SdlSceneRenderer& Ours() const { return ours_; }
+    // The screen stands still: our renderer lets go of the pictures it draws from copies.
+    std::size_t StandStill(const engine::DrawList& list) {
+        const std::size_t let = ours_.LetGoOfOriginals(list);
+        letGo_ += let;
+        return let;
+    }
+    std::size_t LetGo() const { return letGo_; }
     // How many frames started from the pixels kept under a dialog's backdrop.
     int FromKeptLayer() const { return fromKept_; }
 
@@ -101,6 +108,7 @@ private:
     SdlSceneRenderer sdls_;
     Uint32 visible_ = 0;
     int fromKept_ = 0;
+    std::size_t letGo_ = 0;
 };
 
 constexpr std::array<Uint32, 2> Formats{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888};
@@ -108,8 +116,9 @@ constexpr std::array<Uint32, 2> Formats{SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMA
 // The game's own scenes as a player meets them: the menu with its settings dialog, the game
 // scene as it settles, while tiles fly to their slots, and under the right-answer dialog as it
 // opens and stands. Each moment is drawn twice (the second time from the copies the first one
-// made); under a dialog that stands still, frames start from the pixels kept under its
-// backdrop.
+// made, after the pictures drawn through copies let go of their own pixels, as on a screen
+// that stands still); under a dialog that stands still, frames start from the pixels kept
+// under its backdrop. The frames after each moment need pictures at new sizes again.
 TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
     testing_support::EngineHarness harness;
     RegisterScenes(harness.Engine());
@@ -127,6 +136,9 @@ TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
             engine::BuildDrawList(harness.Engine(), list);
             for (const auto& side : sides) {
                 for (int pass = 0; pass < 2; ++pass) {
+                    if (pass == 1) {
+                        side->StandStill(list);
+                    }
                     const std::string difference = side->Draw(list);
                     ASSERT_EQ(difference, "") << moment << ", frame " << frame << ", pass " << pass;
                 }
@@ -166,6 +178,7 @@ TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
     for (const auto& side : sides) {
         EXPECT_GT(side->Ours().Pictures().ScaledCount(), 0u);
         EXPECT_GT(side->FromKeptLayer(), 10);
+        EXPECT_GT(side->LetGo(), 10u) << "pictures let go of their own pixels, and came back";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Context.h"
@@ -118,10 +119,23 @@ TEST_F(GameMainTest, ASecondGameOnTheSameDataFolderRefusesToStartWithOneLine) {
     EXPECT_FALSE(platform::DataDirLock::IsHeld(data)) << "a game that ended holds nothing";
 }
 
+// Where SDL finds no display it draws on an offscreen surface: a window no one sees, which would
+// play on unseen and say nothing.
+TEST_F(GameMainTest, WithoutADisplayTheGameSaysSoInOneLine) {
+    const testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const testing_support::ScopedEnv x11("DISPLAY", nullptr);
+    const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_EQ(Main({"--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 1);
+    EXPECT_EQ(err_.str(), "picquiz: no display: set DISPLAY, or run with --headless\n");
+    EXPECT_EQ(Main({"--headless", "--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 0)
+        << err_.str();
+}
+
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fullscreen"}, {"--seed", "-3"},           {"--seed", "12x"},
-        {"--lang"},       {"--headless", "--script"}, {"--quit-after", "0"},
+        {"--fullscreen"},           {"--seed", "-3"},      {"--seed", "12x"},   {"--lang"},
+        {"--headless", "--script"}, {"--quit-after", "0"}, {"--size", "0x960"}, {"--size", "540"},
+        {"--size", "540x960x2"},    {"--size", "9000x10"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -237,13 +251,13 @@ TEST(CommandLineTest, EveryOptionTheUsageNamesIsRead) {
         // An argument is in capitals ("DIR", "N"); the help text follows in small letters.
         if (!argument.empty() &&
             std::all_of(argument.begin(), argument.end(), [](char c) { return std::isupper(c); })) {
-            args.push_back("1");
+            args.push_back(argument == "SIZE" ? "540x960" : "1");
         }
         SCOPED_TRACE(line);
         EXPECT_EQ(ParseCommandLine(args).error, "");
         ++options;
     }
-    EXPECT_EQ(options, 14);
+    EXPECT_EQ(options, 15);
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -266,7 +280,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
                                           "--player",
                                           "p",
                                           "--quit-after",
-                                          "1"});
+                                          "1",
+                                          "--size",
+                                          "1080x1920"});
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_TRUE(result.options.adsFail);
@@ -280,7 +296,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(result.options.cloudUrl, "redis://h");
     EXPECT_EQ(result.options.player, "p");
     EXPECT_EQ(result.options.quitAfterFrames, 1);
+    EXPECT_EQ(result.options.size, (std::pair{1080, 1920}));
     EXPECT_FALSE(ParseCommandLine({}).options.quitAfterFrames);
+    EXPECT_FALSE(ParseCommandLine({}).options.size);
 }
 
 }  // namespace

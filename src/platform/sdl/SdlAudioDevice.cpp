@@ -17,6 +17,25 @@ constexpr int OutputChannels = 2;
 constexpr int ChunkSize = 1024;
 constexpr int InitialMixChannels = 16;
 
+// Whether a sound device opens at all, tried with SDL alone: a machine without one need not load
+// the mixer and the two dozen codec libraries it brings (about 3.5 MiB resident).
+bool DeviceOpens(std::string* error) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = Frequency;
+    wanted.format = MIX_DEFAULT_FORMAT;
+    wanted.channels = OutputChannels;
+    wanted.samples = ChunkSize;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        return false;
+    }
+    SDL_CloseAudioDevice(device);
+    return true;
+}
+
 int ToMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -78,6 +97,31 @@ bool SdlAudioDevice::Start(std::string* error) {
         return open_;
     }
     tried_ = true;
+    if (!OpenDevice(error)) {
+        // Silent for good: the clips never play, and their bytes go. Loops still read as
+        // playing, as the silent device's do.
+        for (const auto& kept : std::exchange(clips_, {})) {
+            if (const auto clip = kept.lock()) {
+                clip->bytes.reset();
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SdlAudioDevice::OpenDevice(std::string* error) {
+    // Kept started while the mixer starts, so that SDL's sound driver starts once.
+    const SdlSubsystem probe(SDL_INIT_AUDIO);
+    if (!probe.Started()) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        return false;
+    }
+    if (!DeviceOpens(error)) {
+        return false;
+    }
     mixer_ = Mixer(error);
     if (!mixer_) {
         return false;
@@ -152,6 +196,8 @@ engine::AudioClipPtr SdlAudioDevice::Keep(const std::string& name,
         } else if (data->music) {
             length = static_cast<float>(std::max(0.0, mixer_->MusicDuration(data->music.get())));
         }
+    } else if (tried_) {
+        data->bytes.reset();  // no device: it never plays
     } else {
         clips_.push_back(data);
     }

@@ -54,6 +54,8 @@ private:
     static constexpr int MusicChannel = -2;
 
     SdlAudioDevice();
+    // Opens the sound device and the mixer: Start's work.
+    bool OpenDevice(std::string* error);
     engine::AudioClipPtr Keep(const std::string& name,
                               std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                               bool streamed);

@@ -34,22 +34,37 @@ bool SizeAllowed(long long width, long long height, std::string* error) {
     return false;
 }
 
-std::optional<engine::Image> DecodeJpeg(const Bytes& bytes, std::string* error) {
-    const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), &tjDestroy);
-    if (!handle) {
-        return Fail(error, "the JPEG decoder does not start");
-    }
+using JpegHandle = std::unique_ptr<void, int (*)(tjhandle)>;
+
+// The size of a JPEG's frame header, when allowed.
+std::optional<engine::Sprites::Size> JpegSize(const JpegHandle& handle, const Bytes& bytes,
+                                              std::string* error) {
     int width = 0;
     int height = 0;
     int subsampling = 0;
     int colorspace = 0;
     if (tjDecompressHeader3(handle.get(), bytes.data(), bytes.size(), &width, &height, &subsampling,
                             &colorspace) != 0) {
-        return Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle.get()));
+        Fail(error, std::string("JPEG: ") + tjGetErrorStr2(handle.get()));
+        return std::nullopt;
     }
     if (!SizeAllowed(width, height, error)) {
         return std::nullopt;
     }
+    return engine::Sprites::Size{width, height};
+}
+
+std::optional<engine::Image> DecodeJpeg(const Bytes& bytes, std::string* error) {
+    const JpegHandle handle(tjInitDecompress(), &tjDestroy);
+    if (!handle) {
+        return Fail(error, "the JPEG decoder does not start");
+    }
+    const auto size = JpegSize(handle, bytes, error);
+    if (!size) {
+        return std::nullopt;
+    }
+    const int width = size->width;
+    const int height = size->height;
     engine::Image image;
     image.width = width;
     image.height = height;
@@ -62,14 +77,11 @@ std::optional<engine::Image> DecodeJpeg(const Bytes& bytes, std::string* error) 
     return image;
 }
 
+bool BeginPng(png_image& png, const Bytes& bytes, std::string* error);
+
 std::optional<engine::Image> DecodePng(const Bytes& bytes, std::string* error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        return Fail(error, std::string("PNG: ") + png.message);
-    }
-    if (!SizeAllowed(png.width, png.height, error)) {
-        png_image_free(&png);
+    png_image png;
+    if (!BeginPng(png, bytes, error)) {
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -83,21 +95,78 @@ std::optional<engine::Image> DecodePng(const Bytes& bytes, std::string* error) {
     }
     return image;
 }
-}  // namespace
 
-std::optional<engine::Image> DecodeImage(const Bytes& bytes, std::string* error) {
+// The size of a PNG's header, when allowed; `png` is left begun on success.
+bool BeginPng(png_image& png, const Bytes& bytes, std::string* error) {
+    png = png_image{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        Fail(error, std::string("PNG: ") + png.message);
+        return false;
+    }
+    if (!SizeAllowed(png.width, png.height, error)) {
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+enum class Kind { Jpeg, Png, None };
+
+Kind KindOf(const Bytes& bytes) {
     if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) {
-        return DecodeJpeg(bytes, error);
+        return Kind::Jpeg;
     }
     if (StartsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
-        return DecodePng(bytes, error);
+        return Kind::Png;
+    }
+    return Kind::None;
+}
+}  // namespace
+
+std::optional<engine::Sprites::Size> ReadImageSize(const Bytes& bytes, std::string* error) {
+    switch (KindOf(bytes)) {
+        case Kind::Jpeg: {
+            const JpegHandle handle(tjInitDecompress(), &tjDestroy);
+            if (!handle) {
+                Fail(error, "the JPEG decoder does not start");
+                return std::nullopt;
+            }
+            return JpegSize(handle, bytes, error);
+        }
+        case Kind::Png: {
+            png_image png;
+            if (!BeginPng(png, bytes, error)) {
+                return std::nullopt;
+            }
+            const engine::Sprites::Size size{static_cast<int>(png.width),
+                                             static_cast<int>(png.height)};
+            png_image_free(&png);
+            return size;
+        }
+        case Kind::None:
+            break;
+    }
+    Fail(error, bytes.empty() ? "empty file" : "neither a JPEG nor a PNG picture");
+    return std::nullopt;
+}
+
+std::optional<engine::Image> DecodeImage(const Bytes& bytes, std::string* error) {
+    switch (KindOf(bytes)) {
+        case Kind::Jpeg:
+            return DecodeJpeg(bytes, error);
+        case Kind::Png:
+            return DecodePng(bytes, error);
+        case Kind::None:
+            break;
     }
     return Fail(error, bytes.empty() ? "empty file" : "neither a JPEG nor a PNG picture");
 }
 
 void InstallImageDecoder() {
     engine::Sprites::SetDecoder(
-        [](const Bytes& bytes, std::string& error) { return DecodeImage(bytes, &error); });
+        [](const Bytes& bytes, std::string& error) { return DecodeImage(bytes, &error); },
+        [](const Bytes& bytes, std::string& error) { return ReadImageSize(bytes, &error); });
 }
 
 bool WritePng(const std::string& file, int width, int height, const std::uint8_t* rgba, int pitch) {

@@ -16,7 +16,10 @@ namespace platform::sdl {
 // given, says why.
 std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes,
                                          std::string* error = nullptr);
-// Makes it the decoder of engine::Sprites.
+// The size a JPEG or PNG header gives, checked as DecodeImage checks it, without decoding.
+std::optional<engine::Sprites::Size> ReadImageSize(const std::vector<std::uint8_t>& bytes,
+                                                   std::string* error = nullptr);
+// Makes both the decoder of engine::Sprites.
 void InstallImageDecoder();
 
 // Writes RGBA pixels (rows top to bottom, `pitch` bytes apart) as a PNG file. False when the

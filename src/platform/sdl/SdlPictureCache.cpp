@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::sdl {
 namespace {
@@ -20,56 +21,95 @@ bool HasPixels(const engine::Image& image) {
            image.rgba.size() >=
                static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
 }
+
+// A surface over the image's pixels: SDL only reads a blit's source, so they stay the image's.
+SdlPtr<SDL_Surface> SurfaceOver(const engine::Image& image) {
+    return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32));
+}
 }  // namespace
 
-SdlPictureCache::Picture* SdlPictureCache::Find(const std::shared_ptr<const engine::Image>& image) {
+SdlPictureCache::Picture* SdlPictureCache::Find(const engine::Sprite& sprite) {
+    const int artScale = engine::Sprites::ArtScale();
+    if (const auto it = pictures_.find(sprite.Id()); it != pictures_.end()) {
+        Picture& picture = it->second;
+        // The same pixels: let go by this cache, or still the image it knows.
+        const bool same = picture.artScale_ == artScale &&
+                          (sprite.HasPixels() ? !picture.image.expired() &&
+                                                    sprite.GetImage() == picture.image.lock()
+                                              : !picture.surface_);
+        if (same) {
+            picture.used_ = true;
+            return &picture;
+        }
+        pictures_.erase(it);
+    }
+    const std::shared_ptr<const engine::Image>& image = sprite.GetImage();
     if (!image || !HasPixels(*image)) {
         return nullptr;
     }
-    if (const auto it = pictures_.find(image.get()); it != pictures_.end()) {
-        if (!it->second.image.expired()) {
-            return &it->second;
-        }
-        // A new image at the address of a freed one.
-        pictures_.erase(it);
-    }
-    // SDL only reads a blit's source: the pixels stay the image's, untouched.
-    SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image->rgba.data()), image->width, image->height, 32,
-        image->width * 4, SDL_PIXELFORMAT_RGBA32));
+    SdlPtr<SDL_Surface> surface = SurfaceOver(*image);
     if (!surface) {
         return nullptr;
     }
-    Picture& picture = pictures_[image.get()];
+    Picture& picture = pictures_[sprite.Id()];
     picture.image = image;
-    picture.surface = std::move(surface);
+    picture.width = image->width;
+    picture.height = image->height;
     picture.opaque = FullyOpaque(*image);
+    picture.surface_ = std::move(surface);
+    picture.artScale_ = artScale;
     return &picture;
 }
 
-SDL_Surface* SdlPictureCache::Scaled(Picture& picture, int width, int height) {
+SDL_Surface* SdlPictureCache::Original(Picture& picture, const engine::Sprite& sprite) {
+    picture.originalUsed_ = true;
+    return Pixels(picture, sprite);
+}
+
+SDL_Surface* SdlPictureCache::Pixels(Picture& picture, const engine::Sprite& sprite) {
+    if (!picture.surface_) {
+        const std::shared_ptr<const engine::Image>& image = sprite.GetImage();
+        if (!image || !HasPixels(*image) || image->width != picture.width ||
+            image->height != picture.height) {
+            return nullptr;
+        }
+        picture.image = image;
+        picture.surface_ = SurfaceOver(*image);
+    }
+    return picture.surface_.get();
+}
+
+SDL_Surface* SdlPictureCache::Scaled(Picture& picture, const engine::Sprite& sprite, int width,
+                                     int height) {
     for (auto& copy : picture.scaled_) {
         if (copy.width == width && copy.height == height) {
             copy.used = true;
             return copy.surface.get();
         }
     }
+    SDL_Surface* original = Pixels(picture, sprite);
     SdlPtr<SDL_Surface> scaled(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!scaled ||
-        SDL_SoftStretchLinear(picture.surface.get(), nullptr, scaled.get(), nullptr) != 0) {
+    if (!original || !scaled ||
+        SDL_SoftStretchLinear(original, nullptr, scaled.get(), nullptr) != 0) {
         return nullptr;
     }
     picture.scaled_.push_back({width, height, std::move(scaled), true});
     return picture.scaled_.back().surface.get();
 }
 
-SDL_Texture* SdlPictureCache::Texture(Picture& picture, SDL_Renderer* renderer) {
+SDL_Texture* SdlPictureCache::Texture(Picture& picture, const engine::Sprite& sprite,
+                                      SDL_Renderer* renderer) {
     picture.textureUsed_ = true;
     if (picture.texture_) {
         return picture.texture_.get();
     }
-    const SDL_Surface* pixels = picture.surface.get();
+    const SDL_Surface* pixels = Pixels(picture, sprite);
+    if (!pixels) {
+        return nullptr;
+    }
     SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                   SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
     if (!texture) {
@@ -85,10 +125,13 @@ SDL_Texture* SdlPictureCache::Texture(Picture& picture, SDL_Renderer* renderer) 
 void SdlPictureCache::EndFrame() {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         Picture& picture = it->second;
-        if (picture.image.expired()) {
+        // A sprite that went leaves its picture here, over pixels that went with it.
+        if (!picture.used_ || (picture.surface_ && picture.image.expired())) {
             it = pictures_.erase(it);
             continue;
         }
+        picture.used_ = false;
+        picture.originalUsedLast_ = std::exchange(picture.originalUsed_, false);
         std::erase_if(picture.scaled_, [](const Picture::Copy& copy) { return !copy.used; });
         for (auto& copy : picture.scaled_) {
             copy.used = false;
@@ -101,9 +144,39 @@ void SdlPictureCache::EndFrame() {
     }
 }
 
+void SdlPictureCache::ForgetAllBut(std::vector<std::uint64_t> spriteIds) {
+    std::sort(spriteIds.begin(), spriteIds.end());
+    std::erase_if(pictures_, [&](const auto& entry) {
+        return !std::binary_search(spriteIds.begin(), spriteIds.end(), entry.first);
+    });
+}
+
+std::size_t SdlPictureCache::LetGoOfOriginals(const std::vector<const engine::Sprite*>& sprites,
+                                              std::size_t minBytes) {
+    std::size_t let = 0;
+    for (const engine::Sprite* sprite : sprites) {
+        const auto it = pictures_.find(sprite->Id());
+        if (it == pictures_.end() || !sprite->CanLetGoOfPixels() || !sprite->HasPixels()) {
+            continue;
+        }
+        Picture& picture = it->second;
+        const auto bytes =
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
+        if (picture.surface_ && !picture.originalUsedLast_ && !picture.texture_ &&
+            !picture.scaled_.empty() && bytes >= minBytes &&
+            sprite->GetImage() == picture.image.lock()) {
+            picture.surface_.reset();
+            picture.image.reset();
+            sprite->LetGoOfPixels();
+            ++let;
+        }
+    }
+    return let;
+}
+
 std::size_t SdlPictureCache::ScaledCount() const {
     std::size_t count = 0;
-    for (const auto& [image, picture] : pictures_) {
+    for (const auto& [id, picture] : pictures_) {
         count += picture.scaled_.size();
     }
     return count;

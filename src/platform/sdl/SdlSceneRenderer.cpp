@@ -172,6 +172,28 @@ void SdlSceneRenderer::Draw(const engine::DrawList& list, const FrameTransform& 
     pictures_.EndFrame();
 }
 
+std::size_t SdlSceneRenderer::LetGoOfOriginals(const engine::DrawList& drawn) {
+    // Smaller ones are not worth decoding again when the screen next changes their size.
+    constexpr std::size_t MinBytes = 64 * 1024;
+    std::vector<const engine::Sprite*> sprites;
+    for (const engine::DrawCommand& command : drawn.Commands()) {
+        if (command.sprite) {
+            sprites.push_back(command.sprite);
+        }
+    }
+    return pictures_.LetGoOfOriginals(sprites, MinBytes);
+}
+
+void SdlSceneRenderer::ForgetAllBut(const engine::DrawList& next) {
+    std::vector<std::uint64_t> ids;
+    for (const engine::DrawCommand& command : next.Commands()) {
+        if (command.sprite) {
+            ids.push_back(command.spriteId);
+        }
+    }
+    pictures_.ForgetAllBut(ids);
+}
+
 void SdlSceneRenderer::TakeKept(const SDL_Rect& frame) {
     // The pixels under what lies above the backdrop, for the frames to come.
     SDL_RenderFlush(renderer_);
@@ -294,7 +316,6 @@ bool SdlSceneRenderer::SameAsKept(const engine::DrawList& list, std::size_t end,
         kept_.commands.size() != end + 1) {
         return false;
     }
-    std::size_t image = 0;
     std::size_t text = 0;
     for (std::size_t i = 0; i <= end; ++i) {
         const engine::DrawCommand& a = list.Commands()[i];
@@ -306,9 +327,8 @@ bool SdlSceneRenderer::SameAsKept(const engine::DrawList& list, std::size_t end,
             return false;
         }
         if (a.kind == engine::DrawCommand::Kind::Sprite) {
-            // The same pixels: the same image, still alive (not another one at its address).
-            const auto kept = kept_.images[image++].lock();
-            if (!a.sprite || !kept || a.sprite->GetImage() != kept) {
+            // The same pixels: the same sprite (ids are never reused), from the same art set.
+            if (a.spriteId != b.spriteId || kept_.artScale != engine::Sprites::ArtScale()) {
                 return false;
             }
         } else if (a.kind == engine::DrawCommand::Kind::Text) {
@@ -330,12 +350,10 @@ void SdlSceneRenderer::Keep(const engine::DrawList& list, std::size_t end, const
     kept_.clip = backdropClip_;
     kept_.commands.assign(list.Commands().begin(),
                           list.Commands().begin() + static_cast<std::ptrdiff_t>(end + 1));
-    kept_.images.clear();
+    kept_.artScale = engine::Sprites::ArtScale();
     kept_.texts.clear();
     for (const engine::DrawCommand& command : kept_.commands) {
-        if (command.kind == engine::DrawCommand::Kind::Sprite) {
-            kept_.images.emplace_back(command.sprite ? command.sprite->GetImage() : nullptr);
-        } else if (command.kind == engine::DrawCommand::Kind::Text) {
+        if (command.kind == engine::DrawCommand::Kind::Text) {
             kept_.texts += list.TextOf(command);
         }
     }
@@ -399,7 +417,7 @@ bool SdlSceneRenderer::CoversFrameOpaquely(const engine::DrawCommand& command,
         return false;
     }
     const SdlPictureCache::Picture* picture =
-        command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
+        command.sprite ? pictures_.Find(*command.sprite) : nullptr;
     if (!picture || !picture->opaque) {
         return false;
     }
@@ -469,7 +487,7 @@ void SdlSceneRenderer::DrawRect(const engine::DrawCommand& command, const FrameT
 SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawCommand& command,
                                                           const FrameTransform& frame, bool scale) {
     SpriteBlit blit;
-    blit.picture = command.sprite ? pictures_.Find(command.sprite->GetImage()) : nullptr;
+    blit.picture = command.sprite ? pictures_.Find(*command.sprite) : nullptr;
     if (!blit.picture) {
         return blit;
     }
@@ -482,9 +500,10 @@ SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawComm
         return blit;
     }
     blit.at = RendererPixels(blit.box);
-    blit.source = blit.picture->surface.get();
-    if (blit.at.w == blit.source->w && blit.at.h == blit.source->h) {
-        blit.way = SpriteBlit::Way::Direct;
+    if (blit.at.w == blit.picture->width && blit.at.h == blit.picture->height) {
+        // Without `scale` only the way and the rectangle are asked for.
+        blit.source = scale ? pictures_.Original(*blit.picture, *command.sprite) : nullptr;
+        blit.way = blit.source || !scale ? SpriteBlit::Way::Direct : SpriteBlit::Way::None;
         return blit;
     }
     if (blit.at.w <= 0 || blit.at.h <= 0 || SDL_HasIntersection(&blit.at, &clip_) != SDL_TRUE) {
@@ -500,7 +519,8 @@ SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawComm
     }
     // Without `scale` only the way and the rectangle are asked for. Without the copy (out of
     // memory) the renderer scales it: it still paints what it covers.
-    blit.source = scale ? pictures_.Scaled(*blit.picture, blit.at.w, blit.at.h) : nullptr;
+    blit.source =
+        scale ? pictures_.Scaled(*blit.picture, *command.sprite, blit.at.w, blit.at.h) : nullptr;
     blit.way = blit.source || !scale ? SpriteBlit::Way::Direct : SpriteBlit::Way::Renderer;
     return blit;
 }
@@ -508,7 +528,7 @@ SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawComm
 void SdlSceneRenderer::DrawSprite(const engine::DrawCommand& command, const FrameTransform& frame) {
     const SpriteBlit blit = PlanSprite(command, frame, true);
     if (blit.way == SpriteBlit::Way::Renderer) {
-        RenderSprite(*blit.picture, blit.box, command, blit.blend);
+        RenderSprite(*blit.picture, *command.sprite, blit.box, command, blit.blend);
     } else if (blit.way == SpriteBlit::Way::Direct) {
         BlitDirect(blit.source, blit.at.x, blit.at.y, command.color, blit.blend);
     }
@@ -528,9 +548,10 @@ void SdlSceneRenderer::BlitDirect(SDL_Surface* source, int x, int y, engine::Col
     DrawUncovered(area, [&](const SDL_Rect&) { BlitLikeSdl(source, target_, x, y, style); });
 }
 
-void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture, const SDL_FRect& box,
-                                    const engine::DrawCommand& command, bool blend) {
-    SDL_Texture* texture = pictures_.Texture(picture, renderer_);
+void SdlSceneRenderer::RenderSprite(SdlPictureCache::Picture& picture, const engine::Sprite& sprite,
+                                    const SDL_FRect& box, const engine::DrawCommand& command,
+                                    bool blend) {
+    SDL_Texture* texture = pictures_.Texture(picture, sprite, renderer_);
     if (!texture) {
         return;
     }

@@ -39,6 +39,11 @@ public:
               SDL_Surface* target = nullptr);
 
     const SdlPictureCache& Pictures() const { return pictures_; }
+    // The frame drawn last stands still: its pictures of 64 KiB and more that it drew only
+    // through copies at their drawn size let go of their own pixels. Returns how many did.
+    std::size_t LetGoOfOriginals(const engine::DrawList& drawn);
+    // Forgets the pictures `next` does not draw (their surfaces, copies and textures).
+    void ForgetAllBut(const engine::DrawList& next);
     // Whether the last frame started from the kept pixels under a backdrop (see KeptLayer).
     bool StartedFromKeptLayer() const { return startedFromKept_; }
     const SdlTextRenderer& Text() const { return text_; }
@@ -61,8 +66,8 @@ private:
     struct KeptLayer {
         // The commands up to and with the backdrop, as the last frame had them.
         std::vector<engine::DrawCommand> commands;
-        std::vector<std::weak_ptr<const engine::Image>> images;  // of the sprite commands
-        std::string texts;                                       // of the text commands
+        int artScale = 0;           // the art set its pictures came from
+        std::string texts;          // of the text commands
         std::vector<Uint8> pixels;  // the frame's rows after the backdrop, when taken
         const SDL_Surface* target = nullptr;
         SDL_Rect frame{};
@@ -102,8 +107,8 @@ private:
     void BlitDirect(SDL_Surface* source, int x, int y, engine::Color color, bool blend);
     // Through the renderer, which scales the picture itself: where its scaling clips the
     // picture differently from a blit of a scaled copy, and when there is no surface to blit to.
-    void RenderSprite(SdlPictureCache::Picture& picture, const SDL_FRect& box,
-                      const engine::DrawCommand& command, bool blend);
+    void RenderSprite(SdlPictureCache::Picture& picture, const engine::Sprite& sprite,
+                      const SDL_FRect& box, const engine::DrawCommand& command, bool blend);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;

@@ -48,6 +48,25 @@ Read Number(std::optional<T> CommandLine::*field, T min, std::string wanted) {
     };
 }
 
+// WIDTHxHEIGHT in pixels, each from 1 to 8192.
+std::string ReadSize(CommandLine& options, const std::string& value) {
+    const std::string wanted = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not '";
+    int width = 0;
+    int height = 0;
+    const char* end = value.data() + value.size();
+    const auto w = std::from_chars(value.data(), end, width);
+    if (w.ec != std::errc() || w.ptr == end || *w.ptr != 'x') {
+        return wanted + value + "'";
+    }
+    const auto h = std::from_chars(w.ptr + 1, end, height);
+    if (h.ec != std::errc() || h.ptr != end || width < 1 || height < 1 || width > 8192 ||
+        height > 8192) {
+        return wanted + value + "'";
+    }
+    options.size = std::pair{width, height};
+    return {};
+}
+
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
         {"--headless", "", "",
@@ -79,6 +98,8 @@ const std::vector<Option>& Options() {
          Flag(&CommandLine::adsFail)},
         {"--store-trace", "", "FILE", "write every committed change of the saved progress to FILE",
          Text(&CommandLine::storeTrace)},
+        {"--size", "", "SIZE",
+         "WIDTHxHEIGHT: the frame in pixels headless, the window at the start", ReadSize},
         {"--help", "-h", "", "this text", Flag(&CommandLine::help)},
     };
     return options;

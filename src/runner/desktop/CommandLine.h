@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The options of the game binary.
@@ -21,6 +22,9 @@ struct CommandLine {
     std::string cloudUrlFile;             // the server's address read from this file
     std::string player;                   // empty: the account's login name
     std::string storeTrace;               // every committed store change to this file
+    // The frame's size in pixels headless, the window's at the start otherwise; none: 540x960
+    // (a window shrunk to fit the screen).
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineResult {

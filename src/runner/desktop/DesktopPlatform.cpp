@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "engine/Application.h"
@@ -41,10 +43,8 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     DesktopPlatform desktop;
     Platform& platform = desktop.platform;
     UseResources(ResourcesRoot(options));
+    // Pictures decode when a frame first shows them, side by side (engine::Sprites).
     platform::sdl::InstallImageDecoder();
-    // The art of the screens decodes on other threads while the store opens and the window is
-    // made; the first scene finds it ready.
-    engine::Sprites::Preload("ui");
 
     // The saved progress opens first: a store that cannot open stops the game before anything
     // is shown, and the file is left as it is. Before it, the folder's lock: a second game on
@@ -62,20 +62,39 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     platform.cloud = MakeCloudBackend(options, dataDir);
     platform.playerId = PlayerIdOf(options);
 
-    auto window = std::make_unique<platform::sdl::SdlBackend>(platform::sdl::SdlBackend::Options{
+    platform::sdl::SdlBackend::Options windowOptions{
         options.headless, platform::sdl::FrameTransform::DefaultWidth,
-        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"});
-    if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
-        icon && icon->GetImage()) {
-        window->SetWindowIcon(*icon->GetImage());
+        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"};
+    if (options.size) {
+        // Asked for: not shrunk to the screen.
+        std::tie(windowOptions.width, windowOptions.height) = *options.size;
+        windowOptions.fitScreen = false;
+    }
+    auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
+    // A window nobody can see would play on unseen and say nothing.
+    if (!options.headless && !window->OnDisplay()) {
+        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
     }
     desktop.window = window.get();
     platform.backend = std::move(window);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
     // device opens later, off the way to the first frame, and so after the backend has set SDL's
     // hints, which the mixer's thread reads while it runs.
+    platform::sdl::SdlAudioDevice* sound = nullptr;
     if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-        platform::sdl::SdlAudioDevice* sound = &platform::sdl::InstallDeferredAudio();
+        sound = &platform::sdl::InstallDeferredAudio();
+    }
+    // The title bar's icon is a picture to decode: it waits for the first frame too.
+    desktop.afterFirstFrame = [sound, window = desktop.window] {
+        if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
+            icon && icon->GetImage()) {
+            window->SetWindowIcon(*icon->GetImage());
+        }
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
+    };
+    if (sound) {
         desktop.startSound = [sound] { platform::sdl::StartAudio(*sound); };
     }
     // A headless run is for tests and automation: it logs addresses instead of opening a

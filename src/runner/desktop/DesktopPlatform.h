@@ -21,9 +21,11 @@ struct DesktopPlatform {
     Platform platform;
     platform::sdl::SdlBackend* window = nullptr;  // platform.backend, as what it is
     TracingPreferenceStore* trace = nullptr;      // the store's trace, with --store-trace
-    // Opens the sound device (after the first frame: it must not hold it up); empty when the
-    // run is silent.
+    // Opens the sound device; empty when the run is silent.
     std::function<void()> startSound;
+    // What waits for the first frame on the screen, so as not to hold it up: the window's icon
+    // and the sound device.
+    std::function<void()> afterFirstFrame;
 };
 
 // Runs in the run's context (GameRun). Throws std::runtime_error saying what is wrong when the

@@ -101,6 +101,6 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return status != 0 ? status : TraceStatus(desktop.trace, err);
     }
     FrameRunner frames(run.Engine(), &run.Backend());
-    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.startSound);
+    RunDesktopHost(frames, *desktop.window, options.quitAfterFrames, desktop.afterFirstFrame);
     return TraceStatus(desktop.trace, err);
 }
