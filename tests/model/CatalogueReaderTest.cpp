@@ -60,8 +60,9 @@ TEST(CatalogueReaderTest, ReadsEveryFileAsItsParsedDocumentReads) {
         {R"({"questions":[{"name":"a","questionType":"Nope","spriteName":"s","words":"w"},)"
          R"({"name":"b"}]})",
          "type:questions[0] has the unknown questionType \"Nope\""},
-        {R"({"questions":[)" + Good + R"(,[)" + Good + R"(],{"name":"b","questionType":"X",)"
-         R"("spriteName":"s","words":"w"}]})",
+        {R"({"questions":[)" + Good + R"(,[)" + Good +
+             R"(],{"name":"b","questionType":"X",)"
+             R"("spriteName":"s","words":"w"}]})",
          "shape:questions[1] is not an object"},
         {R"({"questions":[)" + Good + R"(,{"questionType":"Logic"},7]})",
          "shape:questions[1] has no string \"name\""},

@@ -60,38 +60,14 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     }
     platform.cloud = MakeCloudBackend(options, dataDir);
     platform.playerId = PlayerIdOf(options);
-
-    platform::sdl::SdlBackend::Options windowOptions{
-        options.headless, platform::sdl::FrameTransform::DefaultWidth,
-        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"};
-    if (options.size) {
-        // Asked for: not shrunk to the screen.
-        std::tie(windowOptions.width, windowOptions.height) = *options.size;
-        windowOptions.fitScreen = false;
-    }
-    auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
-    desktop.window = window.get();
-    platform.backend = std::move(window);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
-    // device opens later, off the way to the first frame, and so after the backend has set SDL's
-    // hints, which the mixer's thread reads while it runs.
-    platform::sdl::SdlAudioDevice* sound = nullptr;
+    // device opens later, off the way to the first frame, and so after the window has set SDL's
+    // hints, which the mixer's thread reads while it runs; the scenes load their clips into it.
     if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-        sound = &platform::sdl::InstallDeferredAudio();
+        desktop.sound = &platform::sdl::InstallDeferredAudio();
+        desktop.startSound = [sound = desktop.sound] { platform::sdl::StartAudio(*sound); };
     }
-    // The title bar's icon is a picture to decode: it waits for the first frame too.
-    desktop.afterFirstFrame = [sound, window = desktop.window] {
-        if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
-            icon && icon->GetImage()) {
-            window->SetWindowIcon(*icon->GetImage());
-        }
-        if (sound) {
-            platform::sdl::StartAudio(*sound);
-        }
-    };
-    if (sound) {
-        desktop.startSound = [sound] { platform::sdl::StartAudio(*sound); };
-    }
+
     // A headless run is for tests and automation: it logs addresses instead of opening a
     // browser.
     if (!options.headless) {
@@ -102,4 +78,28 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     platform.language = engine::LanguageFromCode(
         options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language);
     return desktop;
+}
+
+void OpenDesktopWindow(const CommandLine& options, DesktopPlatform& desktop) {
+    platform::sdl::SdlBackend::Options windowOptions{
+        options.headless, platform::sdl::FrameTransform::DefaultWidth,
+        platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"};
+    if (options.size) {
+        // Asked for: not shrunk to the screen.
+        std::tie(windowOptions.width, windowOptions.height) = *options.size;
+        windowOptions.fitScreen = false;
+    }
+    auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
+    desktop.window = window.get();
+    desktop.platform.backend = std::move(window);
+    // The title bar's icon is a picture to decode: it waits for the first frame too.
+    desktop.afterFirstFrame = [sound = desktop.sound, window = desktop.window] {
+        if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
+            icon && icon->GetImage()) {
+            window->SetWindowIcon(*icon->GetImage());
+        }
+        if (sound) {
+            platform::sdl::StartAudio(*sound);
+        }
+    };
 }
