@@ -35,6 +35,9 @@ picquiz_layer(runner OBJECT   scenes game dialogs app services widgets localizat
 # The desktop host: its command line, its platform (SDL, SQLite, Redis) and its window loop.
 picquiz_layer(runner/desktop  DESKTOP runner scenes game dialogs app services services/redis widgets
                               localization model data platform/sdl platform/sqlite engine)
+# The browser host: the web platform under the runner, driven by the browser's frames.
+picquiz_layer(runner/web      WEB runner scenes game dialogs app services widgets localization
+                              model data platform/web engine)
 # OBJECT: the commands register themselves from static objects nothing refers to, which a
 # static library would leave out of the link.
 picquiz_layer(tool OBJECT DESKTOP localization model data platform/sdl platform/sqlite engine)
@@ -42,13 +45,15 @@ picquiz_layer(tool OBJECT DESKTOP localization model data platform/sdl platform/
 # The programs: a main file and the library it runs. It may include what that library may.
 picquiz_program(picquiz      main.cpp      runner/desktop)
 picquiz_program(picquiz-tool tool/main.cpp tool)
+picquiz_program(picquiz-web  runner/web/main.cpp runner/web)
 
 # Outside headers that only the named folders may include.
 picquiz_outside_headers(SDL2/      platform/sdl)
+picquiz_outside_headers(X11/       platform/sdl)
 picquiz_outside_headers(png.h      platform/sdl)
 picquiz_outside_headers(turbojpeg.h platform/sdl)
 picquiz_outside_headers(ogg/       platform/sdl)
 picquiz_outside_headers(sqlite3.h  platform/sqlite)
 picquiz_outside_headers(hiredis/   services/redis)
-picquiz_outside_headers(emscripten platform/web)
+picquiz_outside_headers(emscripten platform/web runner/web)
 picquiz_outside_headers(stb_image.h platform/web)

@@ -53,6 +53,13 @@ AudioState::~AudioState() {
     device.reset();
 }
 
+AudioClipPtr AudioDevice::OpenStream(const std::string& name, const std::string& path) {
+    auto bytes = Resources::LoadBytes(path);
+    return bytes ? LoadStream(name,
+                              std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
+                 : nullptr;
+}
+
 AudioDevice& Audio::Device() {
     return *Installed();
 }
@@ -73,12 +80,11 @@ AudioClipPtr Audio::LoadClip(std::string_view name, AudioLoad load) {
         return it->second;
     }
     AudioClipPtr clip;
-    if (auto bytes = Resources::LoadBytes("audio/" + std::string(name))) {
-        clip = load == AudioLoad::Streamed
-                   ? Device().LoadStream(
-                         std::string(name),
-                         std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
-                   : Device().LoadClip(std::string(name), *bytes);
+    const std::string path = "audio/" + std::string(name);
+    if (load == AudioLoad::Streamed) {
+        clip = Device().OpenStream(std::string(name), path);
+    } else if (auto bytes = Resources::LoadBytes(path)) {
+        clip = Device().LoadClip(std::string(name), *bytes);
     }
     if (clip) {
         cache.emplace(std::move(key), clip);

@@ -43,6 +43,10 @@ public:
                                     std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
         return bytes ? LoadClip(name, *bytes) : nullptr;
     }
+    // The streamed clip of the resource `path` ("audio/music_game"): its bytes read now and
+    // handed to LoadStream, unless the device streams from where the resources live (the web
+    // page's server) and need not hold them all first. None when there is no such resource.
+    virtual AudioClipPtr OpenStream(const std::string& name, const std::string& path);
     // The voice id, or -1 when the clip could not start. May throw when the device fails.
     virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(int voice) = 0;

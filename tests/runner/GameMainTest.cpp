@@ -119,6 +119,18 @@ TEST_F(GameMainTest, ASecondGameOnTheSameDataFolderRefusesToStartWithOneLine) {
     EXPECT_FALSE(platform::DataDirLock::IsHeld(data)) << "a game that ended holds nothing";
 }
 
+// Where SDL finds no display it draws on an offscreen surface: a window no one sees, which would
+// play on unseen and say nothing.
+TEST_F(GameMainTest, WithoutADisplayTheGameSaysSoInOneLine) {
+    const testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const testing_support::ScopedEnv x11("DISPLAY", nullptr);
+    const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_EQ(Main({"--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 1);
+    EXPECT_EQ(err_.str(), "picquiz: no display: set DISPLAY, or run with --headless\n");
+    EXPECT_EQ(Main({"--headless", "--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 0)
+        << err_.str();
+}
+
 TEST_F(GameMainTest, BadOptionsPrintTheUsageAndGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fullscreen"},           {"--seed", "-3"},      {"--seed", "12x"},   {"--lang"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "engine/Context.h"
 #include "engine/Input.h"
 #include "engine/WakeUp.h"
+#include "platform/sdl/BareX11.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSceneRenderer.h"
 
@@ -168,14 +170,43 @@ void SdlBackend::SetWindowIcon(const engine::Image& icon) {
     }
 }
 
+bool SdlBackend::OnDisplay() const {
+    if (headless_ || SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return !headless_;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 bool SdlBackend::Fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    return bareFullscreen_ ||
+           (window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 void SdlBackend::ToggleFullscreen() {
-    if (window_) {
-        SDL_SetWindowFullscreen(window_.get(), Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window_) {
+        return;
     }
+    SDL_Window* window = window_.get();
+    if (bareFullscreen_) {
+        bareFullscreen_ = false;
+        SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window, windowedX_, windowedY_);
+        return;
+    }
+    // With no window manager to answer the request, the window takes the display's bounds
+    // itself: the server then resizes it, and SDL learns its real size as it does from a resize.
+    SDL_Rect bounds;
+    if (!Fullscreen() && OnBareX11(window) &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+        SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+        bareFullscreen_ = true;
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 std::pair<int, int> SdlBackend::WindowSize() const {

@@ -64,6 +64,9 @@ public:
     float OutputPixelsPerUnit() const override;
 
     bool Headless() const { return headless_; }
+    // Whether the window is on a screen: false when SDL, finding no display, fell back on a
+    // driver that shows nothing (offscreen) without being asked for one (SDL_VIDEODRIVER).
+    bool OnDisplay() const;
     // The frame's place in the current output size.
     FrameTransform Transform() const;
     // A point of the window (in window coordinates) in world units.
@@ -90,6 +93,13 @@ private:
 
     bool headless_;
     bool redraw_ = true;  // the window lost the frame drawn last
+    // Fullscreen made by hand on an X server without a window manager (see BareX11.h), and the
+    // window's place before it.
+    bool bareFullscreen_ = false;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     int drawnWidth_ = 0;  // the output size the last frame was drawn at
     int drawnHeight_ = 0;
     std::uint32_t wakeEvent_ = 0;             // what a WakeUp pushes

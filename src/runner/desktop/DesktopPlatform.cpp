@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -90,6 +91,10 @@ void OpenDesktopWindow(const CommandLine& options, DesktopPlatform& desktop) {
         windowOptions.fitScreen = false;
     }
     auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
+    // A window nobody can see would play on unseen and say nothing.
+    if (!options.headless && !window->OnDisplay()) {
+        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
+    }
     desktop.window = window.get();
     desktop.platform.backend = std::move(window);
     // The title bar's icon is a picture to decode: it waits for the first frame too.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Backend.h"
+#include "engine/Sprite.h"
+
+namespace platform::web {
+
+// The browser platform: the draw list on the page's canvas through its 2D context (clip, fills,
+// tinted pictures, texts in the game's font), the 9:16 frame letterboxed in it at the device's
+// pixel density; pointers and touches to engine::Input as pointer events, Escape and the
+// browser's back (a phone's back gesture) as the back key, Enter, Space, Backspace and typed
+// letters as keys and text. Like the desktop's backend it draws the lists it is given and knows
+// no scene.
+class WebBackend final : public engine::Backend {
+public:
+    // Throws std::runtime_error when the page has no such canvas with a 2D context.
+    explicit WebBackend(const std::string& canvasSelector = "#game");
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void PollEvents() override;
+    void Draw(const engine::DrawList& list) override;
+    // The canvas shows what was drawn when the page next paints: nothing to do.
+    void Present() override {}
+    // The page takes its own screenshots (the browser's); the game cannot write files there.
+    bool SaveScreenshot(const std::string& pngFile) override;
+    // After the canvas changed its size or density, or the font arrived.
+    bool NeedsRedraw() const override;
+
+    // Pictures on the canvas side now (for tests of their lifetime).
+    std::size_t PictureCount() const { return pictures_.size(); }
+    // For the benchmark: the median time in milliseconds of `count` frames of the engine's
+    // scenes as they stand, each drawn whole and finished on the canvas; and the bytes the
+    // canvas side holds in bitmaps.
+    double MedianFrameMs(const engine::Engine& engine, int count);
+    static double BitmapBytes();
+
+private:
+    struct Picture {
+        std::weak_ptr<const engine::Image> image;
+        int id = 0;
+        bool used = false;
+    };
+    // The canvas side's id of the sprite's pixels, sent over on first use.
+    int PictureOf(const engine::Sprite& sprite);
+    // Lets the canvas side drop the pictures no frame drew and nobody holds.
+    void ReleaseUnused();
+
+    std::unordered_map<const engine::Image*, Picture> pictures_;
+    int nextPicture_ = 1;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,363 @@
+#include "platform/web/WebCanvas.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/web/WebTextWrap.h"
+
+// The canvas side lives in one object, Module.pqCanvas, made by Attach; each call below is a
+// small step on it. Pictures and the wrapped lines of texts are kept there between frames.
+// clang-format off
+EM_JS(int, pq_canvas_attach, (const char* selectorText), {
+    var canvas = document.querySelector(UTF8ToString(selectorText));
+    var ctx = canvas && canvas.getContext("2d", {alpha: false});
+    if (!ctx) return 0;
+    var pq = {
+        canvas: canvas, ctx: ctx, dirty: true, events: [],
+        frame: {x: 0, y: 0, w: 1, h: 1, ppu: 0.1},
+        pictures: new Map(), lines: new Map(),
+        sized: new Map(), sizedBytes: 0, sizedLimit: 32 * 1024 * 1024,
+        family: (Module.pqFontFamily || "sans-serif"),
+        metrics: null,
+    };
+    // The frame of the canvas: the largest 9:16 rectangle, centred (FrameTransform's rule).
+    pq.layout = function() {
+        var dpr = window.devicePixelRatio || 1;
+        var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+        var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+        if (canvas.width !== w || canvas.height !== h) {
+            canvas.width = w;
+            canvas.height = h;
+            pq.dirty = true;
+        }
+        var f = pq.frame;
+        if (w * 16 <= h * 9) { f.w = w; f.h = Math.max(1, Math.round(w * 16 / 9)); }
+        else { f.h = h; f.w = Math.max(1, Math.round(h * 9 / 16)); }
+        f.x = Math.floor((w - f.w) / 2);
+        f.y = Math.floor((h - f.h) / 2);
+        f.ppu = f.h / 10;
+    };
+    // World units (y up, lower-left corner) to canvas pixels (y down, upper-left corner).
+    pq.box = function(x, y, w, h) {
+        var f = pq.frame;
+        return [f.x + f.w / 2 + x * f.ppu, f.y + f.h / 2 - (y + h) * f.ppu, w * f.ppu, h * f.ppu];
+    };
+    pq.colour = function(r, g, b, a) {
+        return "rgba(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," +
+               Math.round(b * 255) + "," + a + ")";
+    };
+    pq.toWorld = function(clientX, clientY) {
+        var rect = canvas.getBoundingClientRect();
+        var dpr = canvas.width / Math.max(1, rect.width);
+        var px = (clientX - rect.left) * dpr, py = (clientY - rect.top) * (canvas.height / Math.max(1, rect.height));
+        var f = pq.frame;
+        return [(px - f.x - f.w / 2) / f.ppu, (f.y + f.h / 2 - py) / f.ppu];
+    };
+    pq.push = function(kind, x, y, code) {
+        pq.events.push(kind, x, y, code);
+        if (Module.pqWake) Module.pqWake();
+    };
+    var pointer = function(kind) {
+        return function(e) {
+            e.preventDefault();
+            var at = pq.toWorld(e.clientX, e.clientY);
+            // The mouse is pointer 0, as on the desktop; fingers are small numbers from 1.
+            var id = e.pointerType === "mouse" ? 0 : 1 + (e.pointerId % 1000);
+            pq.push(kind, at[0], at[1], id);
+        };
+    };
+    canvas.addEventListener("pointerdown", pointer(1));
+    canvas.addEventListener("pointerup", pointer(2));
+    canvas.addEventListener("pointercancel", pointer(2));
+    canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+    // The engine's keys: Escape, Enter, Backspace, Space (engine::Key). Letters come as text.
+    var keys = {Escape: 0, Enter: 1, Backspace: 2, " ": 3};
+    window.addEventListener("keydown", function(e) {
+        if (e.key in keys) {
+            if (!e.repeat || e.key === "Backspace") pq.push(3, 0, 0, keys[e.key]);
+            e.preventDefault();
+        } else if (e.key.length >= 1 && !e.ctrlKey && !e.metaKey && !e.altKey &&
+                   Array.from(e.key).length === 1) {
+            pq.push(5, 0, 0, e.key.codePointAt(0));
+        }
+    });
+    window.addEventListener("keyup", function(e) {
+        if (e.key in keys) pq.push(4, 0, 0, keys[e.key]);
+    });
+    // The browser's back (a phone's back gesture) is the back key: a history entry of the game's
+    // own catches it, and is put back each time.
+    if (!history.state || !history.state.picquiz) history.pushState({picquiz: 1}, "");
+    window.addEventListener("popstate", function() {
+        history.pushState({picquiz: 1}, "");
+        pq.push(3, 0, 0, 0);
+        pq.push(4, 0, 0, 0);
+    });
+    window.addEventListener("resize", function() { pq.dirty = true; if (Module.pqWake) Module.pqWake(); });
+    if (document.fonts) {
+        document.fonts.addEventListener("loadingdone", function() {
+            pq.lines.clear(); pq.metrics = null; pq.dirty = true;
+            if (Module.pqWake) Module.pqWake();
+        });
+    }
+    Module.pqCanvas = pq;
+    pq.layout();
+    return 1;
+});
+
+EM_JS(int, pq_canvas_take_dirty, (), {
+    var pq = Module.pqCanvas;
+    pq.layout();
+    var dirty = pq.dirty;
+    pq.dirty = false;
+    return dirty ? 1 : 0;
+});
+
+EM_JS(void, pq_canvas_begin, (), {
+    var pq = Module.pqCanvas, ctx = pq.ctx;
+    pq.layout();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, pq.canvas.width, pq.canvas.height);
+    ctx.save();
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = "high";
+});
+
+EM_JS(void, pq_canvas_clip, (float x, float y, float w, float h), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, f = pq.frame, b = pq.box(x, y, w, h);
+    // Whole pixels, outwards, inside the frame (the desktop renderer's rule).
+    var left = Math.max(f.x, Math.floor(b[0])), top = Math.max(f.y, Math.floor(b[1]));
+    var right = Math.min(f.x + f.w, Math.ceil(b[0] + b[2]));
+    var bottom = Math.min(f.y + f.h, Math.ceil(b[1] + b[3]));
+    ctx.restore();
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top));
+    ctx.clip();
+});
+
+EM_JS(void, pq_canvas_fill, (float x, float y, float w, float h, float r, float g, float b, float a), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, p = pq.box(x, y, w, h);
+    // The pixels the desktop fills: the fractions of the corner and the size dropped, at least
+    // one pixel each way.
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = pq.colour(r, g, b, a);
+    ctx.fillRect(Math.trunc(p[0]), Math.trunc(p[1]), Math.max(1, Math.trunc(p[2])), Math.max(1, Math.trunc(p[3])));
+});
+
+EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, float r, float g, float b, float a), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, picture = pq.pictures.get(id);
+    if (!picture || a <= 0) return;
+    var p = pq.box(x, y, w, h);
+    var left = Math.trunc(p[0]), top = Math.trunc(p[1]), width = Math.trunc(p[2]), height = Math.trunc(p[3]);
+    if (width <= 0 || height <= 0) return;
+    var tint = r < 1 || g < 1 || b < 1 ? Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) : "";
+    // A picture is drawn from a copy made once at the size it is drawn at: a copy is a plain
+    // blit, many times cheaper than scaling it with good filtering every frame. A size seen
+    // once (a tile in flight, a button pressed) is drawn scaled until it stays.
+    var key = id + "@" + width + "x" + height + "/" + tint, copy = pq.sized.get(key);
+    if (copy) {
+        pq.sized.delete(key);
+        pq.sized.set(key, copy);  // the most recently used last
+    } else {
+        var source = picture.bitmap;
+        if (tint) {
+            // A tint multiplies the colours and keeps the alpha.
+            source = document.createElement("canvas");
+            source.width = picture.w;
+            source.height = picture.h;
+            var t = source.getContext("2d");
+            t.drawImage(picture.bitmap, 0, 0);
+            t.globalCompositeOperation = "multiply";
+            t.fillStyle = "rgb(" + tint + ")";
+            t.fillRect(0, 0, picture.w, picture.h);
+            t.globalCompositeOperation = "destination-in";
+            t.drawImage(picture.bitmap, 0, 0);
+        }
+        if (picture.lastKey !== key && !tint) {
+            picture.lastKey = key;
+            ctx.globalAlpha = Math.min(1, a);
+            ctx.drawImage(source, left, top, width, height);
+            ctx.globalAlpha = 1;
+            return;
+        }
+        copy = document.createElement("canvas");
+        copy.width = width;
+        copy.height = height;
+        var c = copy.getContext("2d");
+        c.imageSmoothingEnabled = true;
+        c.imageSmoothingQuality = "high";
+        c.drawImage(source, 0, 0, width, height);
+        copy.bytes = width * height * 4;
+        copy.picture = id;
+        pq.sized.set(key, copy);
+        pq.sizedBytes += copy.bytes;
+        // The least recently used copies go past the limit.
+        for (var it = pq.sized.keys(); pq.sizedBytes > pq.sizedLimit && pq.sized.size > 1;) {
+            var oldest = it.next().value, gone = pq.sized.get(oldest);
+            pq.sizedBytes -= gone.bytes;
+            pq.sized.delete(oldest);
+        }
+    }
+    ctx.globalAlpha = Math.min(1, a);
+    ctx.drawImage(copy, left, top);
+    ctx.globalAlpha = 1;
+});
+
+EM_JS(void, pq_canvas_text, (const char* textBytes, int length, float x, float y, float w, float h,
+                             float lineHeight, int alignment, int bold, float r, float g, float b, float a), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, f = pq.frame;
+    var lineHeightPx = Math.round(lineHeight * f.ppu);
+    if (length <= 0 || lineHeightPx <= 0 || a <= 0) return;
+    var text = UTF8ToString(textBytes, length);
+    if (!pq.metrics) {
+        // The font's line height and ascent per pixel of size, as SDL_ttf's line skip is.
+        ctx.font = "100px " + pq.family;
+        var m = ctx.measureText("Hg");
+        var ascent = m.fontBoundingBoxAscent || 80, descent = m.fontBoundingBoxDescent || 20;
+        pq.metrics = {skip: (ascent + descent) / 100, ascent: ascent / 100};
+    }
+    var size = Math.max(1, Math.round(lineHeightPx / pq.metrics.skip));
+    var font = (bold ? "bold " : "") + size + "px " + pq.family;
+    ctx.font = font;
+    var wrap = Math.floor(w * f.ppu);
+    var key = font + String.fromCharCode(31) + wrap + String.fromCharCode(31) + text;
+    var lines = pq.lines.get(key);
+    if (lines) {
+        pq.lines.delete(key);
+    } else {
+        lines = Module.pqWrapText(ctx, text, wrap);
+        if (pq.lines.size >= 512) pq.lines.delete(pq.lines.keys().next().value);
+    }
+    pq.lines.set(key, lines);
+    var skip = Math.round(size * pq.metrics.skip), ascentPx = Math.round(size * pq.metrics.ascent);
+    var p = pq.box(x, y, w, h);
+    var top = Math.round(p[1] + (p[3] - lines.length * skip) / 2);
+    ctx.fillStyle = pq.colour(r, g, b, a);
+    ctx.textBaseline = "alphabetic";
+    for (var i = 0; i < lines.length; i++) {
+        var line = lines[i], lx = p[0];
+        if (alignment === 1) lx = p[0] + (p[2] - line.width) / 2;
+        else if (alignment === 2) lx = p[0] + p[2] - line.width;
+        ctx.fillText(line.text, Math.round(lx), top + i * skip + ascentPx);
+    }
+});
+
+EM_JS(void, pq_canvas_end, (), {
+    Module.pqCanvas.ctx.restore();
+});
+
+EM_JS(void, pq_canvas_finish, (), {
+    Module.pqCanvas.ctx.getImageData(0, 0, 1, 1);
+});
+
+EM_JS(double, pq_canvas_bitmap_bytes, (), {
+    var pq = Module.pqCanvas, bytes = pq.canvas.width * pq.canvas.height * 4 + pq.sizedBytes;
+    pq.pictures.forEach(function(picture) { bytes += picture.w * picture.h * 4; });
+    return bytes;
+});
+
+EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width, int height), {
+    var pq = Module.pqCanvas;
+    var bitmap = document.createElement("canvas");
+    bitmap.width = width;
+    bitmap.height = height;
+    var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    bitmap.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
+    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, lastKey: ""});
+});
+
+EM_JS(void, pq_canvas_remove_picture, (int id), {
+    var pq = Module.pqCanvas;
+    pq.pictures.delete(id);
+    pq.sized.forEach(function(copy, key) {
+        if (copy.picture === id) { pq.sizedBytes -= copy.bytes; pq.sized.delete(key); }
+    });
+});
+
+EM_JS(int, pq_canvas_take_events, (float* out, int capacity), {
+    var events = Module.pqCanvas.events, count = Math.min(capacity, events.length / 4);
+    for (var i = 0; i < count; i++) {
+        HEAPF32[(out >> 2) + i * 4] = events[i * 4];
+        HEAPF32[(out >> 2) + i * 4 + 1] = events[i * 4 + 1];
+        HEAPF32[(out >> 2) + i * 4 + 2] = events[i * 4 + 2];
+        HEAPF32[(out >> 2) + i * 4 + 3] = events[i * 4 + 3];
+    }
+    events.splice(0, count * 4);
+    return count;
+});
+// clang-format on
+
+namespace platform::web::canvas {
+
+bool Attach(const char* selector) {
+    InstallTextWrap();
+    return pq_canvas_attach(selector) != 0;
+}
+
+bool TakeDirty() {
+    return pq_canvas_take_dirty() != 0;
+}
+
+void Begin() {
+    pq_canvas_begin();
+}
+
+void Clip(const engine::Rect& rect) {
+    pq_canvas_clip(rect.x, rect.y, rect.width, rect.height);
+}
+
+void Fill(const engine::Rect& rect, engine::Color color) {
+    pq_canvas_fill(rect.x, rect.y, rect.width, rect.height, color.r, color.g, color.b, color.a);
+}
+
+void Picture(int picture, const engine::Rect& rect, engine::Color color) {
+    pq_canvas_picture(picture, rect.x, rect.y, rect.width, rect.height, color.r, color.g, color.b,
+                      color.a);
+}
+
+void Text(std::string_view text, const engine::Rect& rect, float lineHeight,
+          engine::TextAlignment alignment, bool bold, engine::Color color) {
+    pq_canvas_text(text.data(), static_cast<int>(text.size()), rect.x, rect.y, rect.width,
+                   rect.height, lineHeight, static_cast<int>(alignment), bold ? 1 : 0, color.r,
+                   color.g, color.b, color.a);
+}
+
+void End() {
+    pq_canvas_end();
+}
+
+void Finish() {
+    pq_canvas_finish();
+}
+
+double BitmapBytes() {
+    return pq_canvas_bitmap_bytes();
+}
+
+void AddPicture(int picture, const std::uint8_t* rgba, int width, int height) {
+    pq_canvas_add_picture(picture, rgba, width, height);
+}
+
+void RemovePicture(int picture) {
+    pq_canvas_remove_picture(picture);
+}
+
+int TakeEvents(Event* events, int capacity) {
+    // Four floats an event, as the canvas side queues them.
+    constexpr int Batch = 64;
+    float raw[Batch * 4];
+    const int count = pq_canvas_take_events(raw, std::min(capacity, Batch));
+    for (int i = 0; i < count; ++i) {
+        const float* at = raw + static_cast<std::ptrdiff_t>(i) * 4;
+        events[i].kind = static_cast<Event::Kind>(static_cast<int>(at[0]));
+        events[i].position = {at[1], at[2]};
+        events[i].code = static_cast<int>(at[3]);
+    }
+    return count;
+}
+
+}  // namespace platform::web::canvas

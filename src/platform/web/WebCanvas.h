@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Math.h"
+#include "engine/Ui.h"
+
+// The page's canvas, through a 2D context: what WebBackend draws with. The frame is the largest
+// 9:16 rectangle of the canvas, centred, with black bars; the canvas has the device's own
+// pixels (its CSS size times devicePixelRatio), so texts and pictures are drawn at the screen's
+// density. Rectangles are in world units (y up); the canvas side maps them to its pixels.
+namespace platform::web::canvas {
+
+// Takes the canvas the CSS selector names (its events included); false when there is none
+// or it has no 2D context.
+bool Attach(const char* selector);
+
+// Whether the canvas changed its size or density, or the font arrived, since the last frame:
+// what was drawn must be drawn again.
+bool TakeDirty();
+
+// One frame: black everywhere, then the commands in order, then End.
+void Begin();
+void Clip(const engine::Rect& rect);
+void Fill(const engine::Rect& rect, engine::Color color);
+void Picture(int picture, const engine::Rect& rect, engine::Color color);
+void Text(std::string_view text, const engine::Rect& rect, float lineHeight,
+          engine::TextAlignment alignment, bool bold, engine::Color color);
+void End();
+// Waits until what was drawn is in the canvas's pixels (the browser draws later otherwise):
+// for timing a frame.
+void Finish();
+// The bytes the canvas side holds in bitmaps: the canvas and every picture and tint.
+double BitmapBytes();
+
+// Pictures live on the canvas side as bitmaps made once from RGBA pixels (rows top to bottom).
+void AddPicture(int picture, const std::uint8_t* rgba, int width, int height);
+void RemovePicture(int picture);
+
+// The input that arrived since the last call, in order.
+struct Event {
+    enum class Kind { PointerDown = 1, PointerUp = 2, KeyDown = 3, KeyUp = 4, Text = 5 };
+    Kind kind = Kind::PointerDown;
+    engine::Vec2 position;  // world units, for pointers
+    int code = 0;           // the pointer id, the key (engine::Key), or the text's code point
+};
+// Writes at most `capacity` events into `events`; returns how many.
+int TakeEvents(Event* events, int capacity);
+
+}  // namespace platform::web::canvas
