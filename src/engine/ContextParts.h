@@ -3,6 +3,7 @@
 // The engine's parts of a context. Only the engine's own files include this; everyone else
 // goes through the static entry points (Time, Input, Prefs, ...).
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,11 +72,31 @@ struct LogState {
     Debug::Sink sink;
 };
 
+// Pictures decoding on other threads ahead of the frame that shows them (Sprites::DecodeAhead).
+struct DecodingAhead {
+    struct Job {
+        std::uint64_t sprite = 0;  // its id
+        int artScale = 1;
+        std::filesystem::path file;
+        std::optional<Image> image;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+};
+
 struct SpriteState {
+    SpriteState() = default;
+    ~SpriteState();  // waits for the pictures decoding ahead
+    SpriteState(const SpriteState&) = delete;
+    SpriteState& operator=(const SpriteState&) = delete;
+
     Sprites::Decoder decoder;
     Sprites::SizeReader sizeReader;
     std::map<std::string, SpritePtr, std::less<>> cache;
     int artScale = 1;  // the art set pictures are decoded from (Sprites::UseArtFor)
+    std::unique_ptr<DecodingAhead> ahead;
 };
 
 struct AudioState {

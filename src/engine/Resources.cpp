@@ -37,7 +37,29 @@ std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const fs::path& fil
     if (!in) {
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // In blocks, not a character at a time: the size is a hint (a file may still grow or
+    // shrink, or be a pipe), and the read goes on to the end whatever it said.
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    bytes.resize(ec ? std::size_t{64 * 1024} : static_cast<std::size_t>(size) + 1);
+    std::size_t used = 0;
+    while (in) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        in.read(reinterpret_cast<char*>(bytes.data() + used),
+                static_cast<std::streamsize>(bytes.size() - used));
+        used += static_cast<std::size_t>(in.gcount());
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    bytes.resize(used);
+    if (bytes.capacity() > used + used / 4 + 4096) {
+        bytes.shrink_to_fit();  // a size hint far off
+    }
+    return bytes;
 }
 
 void Resources::SetRoot(fs::path root) {

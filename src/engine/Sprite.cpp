@@ -15,6 +15,7 @@
 #include "engine/Context.h"
 #include "engine/ContextParts.h"
 #include "engine/DrawList.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Threads.h"
@@ -108,6 +109,37 @@ Sprite::Sprite(std::string name, std::shared_ptr<Source> source, int width, int 
     imageScale_ = 0;  // nothing decoded yet
 }
 
+namespace {
+// What the threads of DecodeAhead made for `sprite` at the art set `scale`, once they are done;
+// none when they made nothing for it.
+std::optional<DecodingAhead::Job> TakeAhead(const Sprite& sprite, int scale) {
+    std::unique_ptr<DecodingAhead>& ahead = State().ahead;
+    if (!ahead) {
+        return std::nullopt;
+    }
+    for (auto& thread : ahead->threads) {
+        thread.join();
+    }
+    ahead->threads.clear();
+    for (auto& job : ahead->jobs) {
+        if (job.sprite == sprite.Id() && job.artScale == scale) {
+            DecodingAhead::Job taken = std::move(job);
+            job.sprite = 0;
+            return taken;
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+SpriteState::~SpriteState() {
+    if (ahead) {
+        for (auto& thread : ahead->threads) {
+            thread.join();
+        }
+    }
+}
+
 bool Sprite::HasPixels() const {
     return !source_ || imageScale_ == Sprites::ArtScale();
 }
@@ -130,7 +162,14 @@ const std::shared_ptr<const Image>& Sprite::GetImage() const {
         const Sprites::Decoder& decoder = State().decoder;
         if (set.file && !set.failed && decoder) {
             std::string error;
-            if (auto image = DecodeFile(decoder, *set.file, error)) {
+            std::optional<Image> image;
+            if (auto ahead = TakeAhead(*this, scale)) {
+                image = std::move(ahead->image);
+                error = std::move(ahead->error);
+            } else {
+                image = DecodeFile(decoder, *set.file, error);
+            }
+            if (image) {
                 image_ = std::make_shared<Image>(std::move(*image));
             } else {
                 set.failed = true;
@@ -298,6 +337,7 @@ void Sprites::DecodeFor(const DrawList& list) {
         Sprite::Source::Set* set;
         std::optional<Image> image;
         std::string error;
+        bool done = false;  // decoded ahead
     };
     std::vector<Job> jobs;
     for (const DrawCommand& command : list.Commands()) {
@@ -307,24 +347,38 @@ void Sprites::DecodeFor(const DrawList& list) {
                         [&](const Job& j) { return j.sprite == sprite; })) {
             continue;
         }
+        // Decoded ahead: taken now, with the reason if it did not decode.
+        if (auto made = TakeAhead(*sprite, scale)) {
+            Sprite::Source::Set& set = SetFor(*sprite->source_, scale);
+            jobs.push_back(Job{sprite, &set, std::move(made->image), std::move(made->error)});
+            jobs.back().done = true;
+            continue;
+        }
         Sprite::Source::Set& set = SetFor(*sprite->source_, scale);
         if (set.file && !set.failed) {
             jobs.push_back(Job{sprite, &set, std::nullopt, {}});
         }
     }
-    if (jobs.size() < 2 || !HasThreads || !state.decoder) {
+    // What was decoded ahead and was not asked for goes.
+    state.ahead.reset();
+    const auto undone =
+        std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return !job.done; });
+    if ((undone < 2 && undone == static_cast<std::ptrdiff_t>(jobs.size())) || !HasThreads ||
+        !state.decoder) {
         return;  // GetImage decodes it when the frame draws it
     }
     const Sprites::Decoder decoder = state.decoder;
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            jobs[i].image = DecodeFile(decoder, *jobs[i].set->file, jobs[i].error);
+            if (!jobs[i].done) {
+                jobs[i].image = DecodeFile(decoder, *jobs[i].set->file, jobs[i].error);
+            }
         }
     };
     std::vector<std::thread> threads;
-    const std::size_t count =
-        std::min<std::size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const std::size_t count = std::min<std::size_t>(
+        static_cast<std::size_t>(undone), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     try {
         for (std::size_t t = 1; t < count; ++t) {
             threads.emplace_back(work);
@@ -347,6 +401,56 @@ void Sprites::DecodeFor(const DrawList& list) {
                        job.set->file->string() + "): " + Reason(job.error));
         }
     }
+}
+
+void Sprites::DecodeAhead(const Engine& engine) {
+    SpriteState& state = State();
+    if (!HasThreads || !state.decoder || state.ahead) {
+        return;
+    }
+    DrawList list;
+    BuildDrawList(engine, list);
+    auto ahead = std::make_unique<DecodingAhead>();
+    for (const DrawCommand& command : list.Commands()) {
+        const Sprite* sprite = command.sprite;
+        if (!sprite || sprite->HasPixels() || sprite->letGo_ || !sprite->source_ ||
+            std::any_of(ahead->jobs.begin(), ahead->jobs.end(),
+                        [&](const DecodingAhead::Job& j) { return j.sprite == sprite->Id(); })) {
+            continue;
+        }
+        // The files are found here, on the main thread; the threads only read and decode.
+        Sprite::Source::Set& set = SetFor(*sprite->source_, state.artScale);
+        if (set.file && !set.failed) {
+            DecodingAhead::Job job;
+            job.sprite = sprite->Id();
+            job.artScale = state.artScale;
+            job.file = *set.file;
+            ahead->jobs.push_back(std::move(job));
+        }
+    }
+    if (ahead->jobs.empty()) {
+        return;
+    }
+    DecodingAhead* jobs = ahead.get();
+    const Decoder decoder = state.decoder;
+    const std::size_t count = std::min<std::size_t>(
+        jobs->jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    try {
+        for (std::size_t t = 0; t < count; ++t) {
+            jobs->threads.emplace_back([jobs, decoder] {
+                for (std::size_t i; (i = jobs->next.fetch_add(1)) < jobs->jobs.size();) {
+                    DecodingAhead::Job& job = jobs->jobs[i];
+                    job.image = DecodeFile(decoder, job.file, job.error);
+                }
+            });
+        }
+    } catch (const std::system_error&) {
+        // The threads that started decode it all; with none, the frame decodes as usual.
+        if (jobs->threads.empty()) {
+            return;
+        }
+    }
+    state.ahead = std::move(ahead);
 }
 
 }  // namespace engine

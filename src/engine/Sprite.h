@@ -11,6 +11,7 @@
 namespace engine {
 
 class DrawList;
+class Engine;
 
 // Decoded pixels, 8-bit RGBA, rows top to bottom.
 struct Image {
@@ -125,6 +126,11 @@ public:
     // slowest picture rather than for all of them in turn. Pictures whose pixels were let go
     // (Sprite::LetGoOfPixels) are not among them: they decode if a frame asks for them.
     static void DecodeFor(const DrawList& list);
+    // Starts decoding, on other threads, the pictures the engine's loaded scenes show as they
+    // stand before their first frame: for the start, while the window opens. The frame that
+    // draws them takes what those threads made (waiting for them if they are not done). Does
+    // nothing where the build has no threads.
+    static void DecodeAhead(const Engine& engine);
 };
 
 }  // namespace engine

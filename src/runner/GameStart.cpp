@@ -80,15 +80,21 @@ void InstallServices(Platform& platform, const GameSettings& settings) {
 
 GameRun::~GameRun() = default;
 
-void GameRun::Start(Platform platform, const GameSettings& settings) {
-    if (!platform.backend || !platform.store || !platform.cloud) {
-        throw std::logic_error("a platform needs a backend, a store and a cloud");
-    }
-    backend_ = std::move(platform.backend);
+void GameRun::AttachBackend(std::unique_ptr<engine::Backend> backend) {
+    backend_ = std::move(backend);
     engine::Application::SetScreenshotCapturer([backend = backend_.get()](const std::string& png) {
         backend->Render();
         return backend->SaveScreenshot(png);
     });
+}
+
+void GameRun::Start(Platform platform, const GameSettings& settings) {
+    if (!platform.store || !platform.cloud) {
+        throw std::logic_error("a platform needs a store and a cloud");
+    }
+    if (platform.backend) {
+        AttachBackend(std::move(platform.backend));
+    }
     InstallServices(platform, settings);
 
     // Step 3: the game.

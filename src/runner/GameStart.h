@@ -29,7 +29,8 @@ void UseResources(const std::filesystem::path& root);
 
 // Step 1: what a host supplies. Made inside the run's context (GameRun), after UseResources.
 struct Platform {
-    std::unique_ptr<engine::Backend> backend;        // the window or canvas: input, frames
+    // The window or canvas: input, frames. It may come after Start (GameRun::AttachBackend).
+    std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::PreferenceStore> store;  // the saved progress, open
     std::unique_ptr<ICloudBackend> cloud;            // where cloud saves go
     std::unique_ptr<IShareSheet> shareSheet;         // none: a share only logs
@@ -63,8 +64,11 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     // Steps 2 and 3 over the host's platform; the main menu is loaded when it returns. Throws
-    // when the game cannot start.
+    // when the game cannot start. A platform may come without its backend, which is attached
+    // before the first frame: the first scene is then built while the window is still to be
+    // made, and its pictures can decode meanwhile (engine::Sprites::DecodeAhead).
     void Start(Platform platform, const GameSettings& settings);
+    void AttachBackend(std::unique_ptr<engine::Backend> backend);
 
     engine::Engine& Engine() { return *engine_; }
     engine::Backend& Backend() { return *backend_; }

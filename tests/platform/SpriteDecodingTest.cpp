@@ -174,6 +174,54 @@ TEST(SpriteDecodingTest, HiddenViewsHoldNoPixelsUntilTheyAreShown) {
     EXPECT_TRUE(decoded("ui/panel")) << "shown with the settings dialog";
 }
 
+// The start: the first scene's pictures decode on other threads while the window opens, and its
+// first frame takes them; what that frame does not show keeps no pixels. A run that ends before
+// its first frame waits for those threads.
+TEST(SpriteDecodingTest, TheFirstScenesPicturesDecodeAheadOfItsFirstFrame) {
+    {
+        testing_support::EngineHarness harness;
+        platform::sdl::InstallImageDecoder();
+        engine::SpritePtr hidden;
+        harness.Engine().RegisterScene("First", [&](engine::Scene&) {
+            for (const char* name : {"background", "button", "coin", "panel"}) {
+                engine::GameObject& object = engine::CreateObject(name);
+                object.SetSize(1.0f, 1.0f);
+                object.AddComponent<engine::ImageView>().SetSprite(
+                    engine::Sprites::Load(std::string("ui/") + name));
+            }
+        });
+        harness.Engine().LoadSceneNow("First");
+        engine::Sprites::DecodeAhead(harness.Engine());
+        // Hidden before the first frame, as a view's Start may hide it.
+        hidden = engine::Sprites::Load("ui/panel");
+        harness.Find("panel").SetActive(false);
+        harness.Frames(1);
+        platform::NullBackend backend;
+        EXPECT_TRUE(backend.ShowFrame(harness.Engine()));
+        for (const char* path : {"ui/background", "ui/button", "ui/coin"}) {
+            SCOPED_TRACE(path);
+            const engine::SpritePtr sprite = engine::Sprites::Load(path);
+            ASSERT_TRUE(sprite->HasPixels());
+            EXPECT_EQ(sprite->GetImage()->rgba,
+                      Decoded(fs::path(PICQUIZ_RESOURCES_DIR) / (std::string(path) + ".png")));
+        }
+        EXPECT_FALSE(hidden->HasPixels()) << "decoded ahead, not shown: its pixels went";
+        EXPECT_TRUE(harness.LogLines().empty());
+    }
+    DecodingRun run(PICQUIZ_RESOURCES_DIR);
+    engine::Engine engine;
+    engine.RegisterScene("First", [](engine::Scene&) {
+        for (const char* path : {"ui/background", "ui/icon"}) {
+            engine::GameObject& object = engine::CreateObject(path + 3);
+            object.SetSize(1.0f, 1.0f);
+            object.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load(path));
+        }
+    });
+    engine.LoadSceneNow("First");
+    engine::Sprites::DecodeAhead(engine);
+    engine::Sprites::DecodeAhead(engine);  // already on their way: nothing twice
+}
+
 // The window's icon is used once: its pixels must not stay in the cache for the whole run.
 TEST(SpriteDecodingTest, APictureLoadedOnceIsTheSamePictureAndIsNotKept) {
     DecodingRun run(PICQUIZ_RESOURCES_DIR);

@@ -8,12 +8,19 @@ from common import emoji, paste_center, shadow, vertical_gradient
 from pictures import BACKGROUNDS, SIZE
 
 EYES_BAND_HEIGHT = (130, 210)  # the band's height on the picture, in pixels
+# A band that takes in more of the face than the eyes (the ears, a hat, a mane) may be this
+# high: still less than half the picture.
+EYES_WIDE_HEIGHT = 250
 
 
-def eyes_crop(box):
+def eyes_crop(box, context=None):
     """The part of the emoji (x0, y0, x1, y1 as fractions of its side) that the band shows:
     the eyes with a little face around them, cut so that the band is between the heights of
-    EYES_BAND_HEIGHT once it fills the picture's width; never cutting into an eye."""
+    EYES_BAND_HEIGHT once it fills the picture's width; never cutting into an eye.
+
+    `context` (above, below, width), fractions of the emoji's side, widens the band where
+    the eyes alone say too little: it reaches `above` over the eyes and `below` under them,
+    and is at least `width` wide; it is cut wider still to stay within EYES_WIDE_HEIGHT."""
     x0, y0, x1, y1 = box
     bw, bh = x1 - x0, y1 - y0
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
@@ -32,6 +39,16 @@ def eyes_crop(box):
         cw = max(cw, ch * SIZE / high)
     if ch * SIZE / cw < low:
         ch = low * cw / SIZE
+    if context:
+        above, below, width = context
+        top = min(cy - ch / 2, y0 - above)
+        bottom = max(cy + ch / 2, y1 + below)
+        cy, ch = (top + bottom) / 2, bottom - top
+        cw = max(cw, width, ch * SIZE / EYES_WIDE_HEIGHT)
+        if cw <= 1:
+            cx = min(max(cx, cw / 2), 1 - cw / 2)
+        if ch * SIZE / cw < low:
+            ch = low * cw / SIZE
     return cx - cw / 2, cy - ch / 2, cx + cw / 2, cy + ch / 2
 
 
@@ -51,10 +68,10 @@ def tint(colour, white):
     return tuple(int(round(c + (255 - c) * white)) for c in colour)
 
 
-def eyes_band(code, box):
+def eyes_band(code, box, context=None):
     """The band, the full width of the picture, cut from the emoji drawn at the size that
     makes the crop that wide, on a light tint of the emoji's own main colour."""
-    x0, y0, x1, y1 = eyes_crop(box)
+    x0, y0, x1, y1 = eyes_crop(box, context)
     side = int(round(SIZE / (x1 - x0)))
     pic = emoji(code, side)
     left, top = int(round(x0 * side)), int(round(y0 * side))
@@ -73,11 +90,11 @@ def eyes_backdrop(main):
 
 
 def make_eyes(q):
-    code = q["recipe"][0]
+    code, context = q["recipe"][0], (q["recipe"][1:] or [None])[0]
     found = shapes.eye_band(code)
     if found is None:
-        raise SystemExit(f"{q['name']}: no eyes found in {code}")
-    band, main = eyes_band(code, found[0])
+        raise SystemExit(f"{q['id']}: no eyes found in {code}")
+    band, main = eyes_band(code, found[0], context)
     img = eyes_backdrop(main)
     top = (SIZE - band.size[1]) // 2
     slot = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))

@@ -27,7 +27,7 @@ REVIEW_KINDS = (  # words of a reviewer's reason -> the kind of reason it is
     (("still looks whole", "reads as a white horse"), "the object still looks whole"),
     (("not an eye", "not eyes", "spots, not", "highlights"), "the shapes found are not eyes"),
     (("animal fits", "animal of that colour", "any face", "any small", "OCTOPUS fits",
-      "which guard"), "the eyes tell too little"),
+      "which guard", "band tells too little"), "the eyes tell too little"),
     (("fits as well", "fit as well", "general word"), "another word fits the outline as well"),
     (("plain", "shapeless", "blob", "lump", "reads as", "tells little", "nothing says",
       "could be", "spool", "bits"), "the outline tells too little"),

@@ -7,7 +7,10 @@ pictures, the catalogue and the answer tables from that table alone.
 
 Answers are handed out type by type, so that a word is never the answer of two questions: the
 84 questions of before first (their places are fixed), then countries, Missing parts, Eyes,
-Face pairs, scenes, silhouettes, and Logic last, which takes what is left.
+Face pairs, scenes, silhouettes, and Logic last, which takes what is left. The gate bars an
+answer used twice, and an answer is the whole answer: a one-word Eyes answer (TIGER) is not the
+two-word Face answer LION|TIGER, so an Eyes question may name an animal that is half of a Face
+pair. Every other type still keeps clear of any word already used, each word of a pair too.
 """
 import math
 import random
@@ -17,6 +20,7 @@ import first84
 import metrics
 import review_countries
 import review_drops
+import review_eyes
 import review_logic
 import review_missing
 import review_names
@@ -70,11 +74,12 @@ def slug(text):
 class Builder:
     def __init__(self):
         self.rows = []
-        self.taken = {}  # "en:WORD" / "ru:WORD" -> the id that answers with it
+        self.taken = {}  # "en:WORD" / "ru:WORD" -> the kept rows whose answers hold it
         self.used_emoji = {}  # code -> id of the kept question that names it
         self.names, self.name_drops = review_names.NAMES, review_names.DROPS
         self.emoji = sources.emoji()
         answers = list(self.names.values()) + [(c["en"], c["ru"]) for c in self.countries()]
+        answers += list(review_eyes.NAMES.values())
         answers += [(en, ru) for en, ru, *_ in review_overall.SCENES.values()]
         answers += list(review_missing.PARTS.values())
         answers += [(h[1], h[2]) for h in review_logic.HAND]
@@ -96,10 +101,9 @@ class Builder:
         if fault is None and id_ in review_drops.DROPS:
             fault = "review: " + review_drops.DROPS[id_]
         if fault is None and claim:
-            for key in self.answer_keys(en, ru):
-                if key in self.taken:
-                    fault = f"answer {key[3:]} is taken by {self.taken[key]}"
-                    break
+            clash = self.clash(type_, en, ru)
+            if clash:
+                fault = f"answer {clash[0][3:]} is taken by {clash[1]['id']}"
         if fault is None and any(self.used_emoji.get(c) for c in emoji_codes
                                  if type_ in ("Shadow", "Eyes")):
             fault = "picture used by " + next(self.used_emoji[c] for c in emoji_codes
@@ -108,7 +112,7 @@ class Builder:
             row["verdict"], row["reason"] = "drop", fault
         elif claim:
             for key in self.answer_keys(en, ru):
-                self.taken[key] = id_
+                self.taken.setdefault(key, []).append(row)
         if not fault and type_ in ("Shadow", "Eyes"):
             for c in emoji_codes:
                 self.used_emoji[c] = id_
@@ -119,8 +123,17 @@ class Builder:
     def answer_keys(en, ru):
         return [f"en:{w}" for w in en.split("|")] + [f"ru:{w}" for w in ru.split("|")]
 
-    def free(self, en, ru):
-        return not any(k in self.taken for k in self.answer_keys(en, ru))
+    def clash(self, type_, en, ru):
+        """(word key, kept row) of the first answer the candidate's answer may not share a
+        word with, or None."""
+        for key in self.answer_keys(en, ru):
+            for other in self.taken.get(key, ()):
+                if not shares_word_fairly(type_, en, other["type"], other["en"]):
+                    return key, other
+        return None
+
+    def free(self, en, ru, type_=None):
+        return self.clash(type_, en, ru) is None
 
     def named(self, people=False):
         """Emoji the reviewer named, in emojibase order: (code, EN, RU); people only when
@@ -228,23 +241,28 @@ class Builder:
 
     def eyes(self):
         kept = sum(1 for r in self.rows if r["type"] == "Eyes" and r["verdict"] == "keep")
-        for code, en, ru in self.named(people=True):
+        faces = self.named(people=True) + [(c, *n) for c, n in review_eyes.NAMES.items()]
+        faces.sort(key=lambda f: (self.emoji[f[0]]["order"], f[0]))
+        for code, en, ru in faces:
             e = self.emoji[code]
             if e["subgroup"] not in EYES_SUBGROUPS + PEOPLE and code not in EYES_EXTRA:
                 continue
-            if not self.free(en, ru) or code in self.used_emoji:
+            if not self.free(en, ru, "Eyes") or code in self.used_emoji:
                 continue
             found = shapes.eye_band(code)
+            context = review_eyes.CONTEXT.get(code)
+            recipe = [code, list(context)] if context else [code]
             fault, scores = None, {}
             if found is None:
                 fault = "no pair of eyes (nor a side view's eye) found in its shapes"
             else:
-                scores = {"layers": found[1], "colours": eye_colours(code, found[0])}
+                scores = {"layers": found[1],
+                          "colours": eye_colours(code, found[0], context)}
                 if scores["colours"] < EYES_COLOURS:
                     fault = f"{scores['colours']} colours in the band, {EYES_COLOURS} wanted"
             if fault is None and kept >= EYES_MAX:
                 fault = f"Eyes has its {EYES_MAX}"
-            if self.add("eyes_" + slug(en), "Eyes", "twemoji:" + code, en, ru, scores, [code],
+            if self.add("eyes_" + slug(en), "Eyes", "twemoji:" + code, en, ru, scores, recipe,
                         fault, emoji_codes=[code]):
                 kept += 1
 
@@ -404,6 +422,9 @@ class Builder:
     def left_out(self):
         for code in sorted(self.emoji, key=lambda c: (self.emoji[c]["order"], c)):
             e = self.emoji[code]
+            if code in review_eyes.NAMES and any(r["source"] == "twemoji:" + code
+                                                 for r in self.rows):
+                continue
             if code in self.names:
                 if e["subgroup"] in PEOPLE and not any(r["source"] == "twemoji:" + code
                                                        for r in self.rows):
@@ -441,11 +462,17 @@ def scene_fit(e):
         "200d" not in e["code"]
 
 
-def eye_colours(code, box):
+def eye_colours(code, box, context=None):
     from draw_eyes import eyes_band  # the band as the picture shows it
 
-    band, _ = eyes_band(code, box)
+    band, _ = eyes_band(code, box, context)
     return metrics.colours(band)
+
+
+def shares_word_fairly(type_, en, other_type, other_en):
+    """Whether a candidate may share a word with a kept answer: only a one-word Eyes answer
+    with a two-word Face answer (EYES TIGER and FACE LION|TIGER are different answers)."""
+    return type_ == "Eyes" and "|" not in en and other_type == "Face" and "|" in other_en
 
 
 def difficulty(row):
@@ -476,6 +503,7 @@ def order(rows):
     queue = sorted((r for r in rows if r["verdict"] == "keep" and "place" not in r),
                    key=lambda r: (r["difficulty"], r["id"]))
     place = len(fixed)
+    last = max(fixed, key=lambda r: r["place"])["type"] if fixed else None
     while queue:
         block, rest, counts = [], [], {}
         for r in queue:
@@ -486,10 +514,16 @@ def order(rows):
                 rest.append(r)
         arranged = []
         while block:
-            pick = next((r for r in block if not arranged or r["type"] != arranged[-1]["type"]),
-                        block[0])
+            # The type with the most left in the block goes first, so that the others are
+            # left to come between its questions (easiest first among equals).
+            left = {}
+            for r in block:
+                left[r["type"]] = left.get(r["type"], 0) + 1
+            options = [r for r in block if r["type"] != last] or block
+            pick = max(options, key=lambda r: left[r["type"]])
             block.remove(pick)
             arranged.append(pick)
+            last = pick["type"]
         for r in arranged:
             place += 1
             r["place"] = place

@@ -61,7 +61,27 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     }
     platform.cloud = MakeCloudBackend(options, dataDir);
     platform.playerId = PlayerIdOf(options);
+    // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
+    // device opens later, off the way to the first frame, and so after the window has set SDL's
+    // hints, which the mixer's thread reads while it runs; the scenes load their clips into it.
+    if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+        desktop.sound = &platform::sdl::InstallDeferredAudio();
+        desktop.startSound = [sound = desktop.sound] { platform::sdl::StartAudio(*sound); };
+    }
 
+    // A headless run is for tests and automation: it logs addresses instead of opening a
+    // browser.
+    if (!options.headless) {
+        platform::sdl::InstallUrlOpener();
+    }
+    platform::sdl::InstallClipboard();
+    platform.shareSheet = std::make_unique<OverlayShareSheet>(dataDir);
+    platform.language = engine::LanguageFromCode(
+        options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language);
+    return desktop;
+}
+
+void OpenDesktopWindow(const CommandLine& options, DesktopPlatform& desktop) {
     platform::sdl::SdlBackend::Options windowOptions{
         options.headless, platform::sdl::FrameTransform::DefaultWidth,
         platform::sdl::FrameTransform::DefaultHeight, "Picture Quiz"};
@@ -76,16 +96,9 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
         throw std::runtime_error("no display: set DISPLAY, or run with --headless");
     }
     desktop.window = window.get();
-    platform.backend = std::move(window);
-    // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
-    // device opens later, off the way to the first frame, and so after the backend has set SDL's
-    // hints, which the mixer's thread reads while it runs.
-    platform::sdl::SdlAudioDevice* sound = nullptr;
-    if (!options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr) {
-        sound = &platform::sdl::InstallDeferredAudio();
-    }
+    desktop.platform.backend = std::move(window);
     // The title bar's icon is a picture to decode: it waits for the first frame too.
-    desktop.afterFirstFrame = [sound, window = desktop.window] {
+    desktop.afterFirstFrame = [sound = desktop.sound, window = desktop.window] {
         if (const engine::SpritePtr icon = engine::Sprites::LoadOnce("ui/icon");
             icon && icon->GetImage()) {
             window->SetWindowIcon(*icon->GetImage());
@@ -94,17 +107,4 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
             platform::sdl::StartAudio(*sound);
         }
     };
-    if (sound) {
-        desktop.startSound = [sound] { platform::sdl::StartAudio(*sound); };
-    }
-    // A headless run is for tests and automation: it logs addresses instead of opening a
-    // browser.
-    if (!options.headless) {
-        platform::sdl::InstallUrlOpener();
-    }
-    platform::sdl::InstallClipboard();
-    platform.shareSheet = std::make_unique<OverlayShareSheet>(dataDir);
-    platform.language = engine::LanguageFromCode(
-        options.language.empty() ? platform::sdl::PreferredLanguageCode() : options.language);
-    return desktop;
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/Sprite.h"
 #include "runner/AdsDumpField.h"
 #include "runner/FrameRunner.h"
 #include "runner/GameStart.h"
@@ -82,6 +83,10 @@ int GameMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
         desktop = OpenDesktopPlatform(options);
         run.Start(std::move(desktop.platform), SettingsOf(options));
+        // The first screen's pictures decode while the window opens.
+        engine::Sprites::DecodeAhead(run.Engine());
+        OpenDesktopWindow(options, desktop);
+        run.AttachBackend(std::move(desktop.platform.backend));
     } catch (const std::exception& e) {
         err << "picquiz: " << e.what() << '\n';
         return 1;
