@@ -17,6 +17,7 @@ let scratch;
 let server;
 let browser;
 let page;
+let older;  // the desktop's save at question 1
 
 before(async () => {
   scratch = mkdtempSync(path.join(tmpdir(), 'picquiz-cloud-'));
@@ -72,6 +73,7 @@ test('a save from the desktop game loads in the browser', async () => {
                                             'tap saveButton', 'wait 2', 'dump']);
   assert.equal(saved.toast, 'Progress saved to the cloud.');
   assert.deepEqual(saved.progress, {money: 205, question: 1});
+  older = redis('GET', 'picquiz:alice:data');
 
   await open(page, server.url);
   await until(page, (s) => s.scene === 'MainMenu' && s.ad.banner, 'the menu');
@@ -108,6 +110,24 @@ test('an edited cloud save is refused and changes nothing', async () => {
   assert.notEqual(state.toast, 'Progress loaded from the cloud.');
   assert.ok(page.logs.some((l) => l.includes("not loaded: 'money' fails its hash check")), 'refused for its hash');
   assert.deepEqual((await dump(page)).progress, local);
+  redis('SET', 'picquiz:alice:data', save);
+});
+
+test('an older cloud save asks before going back, and one too large is refused', async () => {
+  const local = (await dump(page)).progress;
+  const save = redis('GET', 'picquiz:alice:data');
+  redis('SET', 'picquiz:alice:data', older);
+  await until(page, (s) => !s.toast, 'the last toast gone', 15000);
+  await tap(page, 'loadButton');
+  await until(page, (s) => s.dialogs.includes('TwoButtonsDialog'), 'the question before going back');
+  await tap(page, 'noButton');
+  await until(page, (s) => !s.dialogs.includes('TwoButtonsDialog'), 'the question answered');
+  assert.deepEqual((await dump(page)).progress, local, 'kept on no');
+
+  redis('SET', 'picquiz:alice:data', 'x'.repeat(70 * 1024));
+  const {state} = await settingsAction('loadButton');
+  assert.equal(state.toast, 'The cloud save is too large to be a save of this game. Nothing was loaded.');
+  assert.deepEqual(state.progress, local);
   redis('SET', 'picquiz:alice:data', save);
 });
 
