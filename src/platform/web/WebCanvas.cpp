@@ -203,6 +203,15 @@ EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, floa
         copy.bytes = width * height * 4;
         copy.picture = id;
         pq.sized.set(key, copy);
+        // An ImageBitmap is drawn as it is; a canvas as a source is snapshotted at each draw.
+        if (window.createImageBitmap) {
+            createImageBitmap(copy).then(function(bitmap) {
+                if (pq.sized.get(key) !== copy) { bitmap.close(); return; }
+                bitmap.bytes = copy.bytes;
+                bitmap.picture = copy.picture;
+                pq.sized.set(key, bitmap);
+            });
+        }
         pq.sizedBytes += copy.bytes;
         // The least recently used copies go past the limit.
         for (var it = pq.sized.keys(); pq.sizedBytes > pq.sizedLimit && pq.sized.size > 1;) {
