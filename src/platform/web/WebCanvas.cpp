@@ -119,9 +119,10 @@ EM_JS(void, pq_canvas_begin, (int covered), {
     pq.layout();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = "#000";
+    ctx.fillStyle = "#291c4d";
     if (covered) {
-        // The frame is painted over whole by the first command: black only in the bars.
+        // The frame is painted over whole by the first command: only the bars, in the purple
+        // of the game's top and bottom edges (page.css).
         ctx.fillRect(0, 0, w, f.y);
         ctx.fillRect(0, f.y + f.h, w, h - f.y - f.h);
         ctx.fillRect(0, f.y, f.x, f.h);

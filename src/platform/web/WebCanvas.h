@@ -7,7 +7,7 @@
 #include "engine/Ui.h"
 
 // The page's canvas, through a 2D context: what WebBackend draws with. The frame is the largest
-// 9:16 rectangle of the canvas, centred, with black bars; the canvas has the device's own
+// 9:16 rectangle of the canvas, centred, with deep purple bars; the canvas has the device's own
 // pixels (its CSS size times devicePixelRatio), so texts and pictures are drawn at the screen's
 // density. Rectangles are in world units (y up); the canvas side maps them to its pixels.
 namespace platform::web::canvas {
@@ -20,8 +20,8 @@ bool Attach(const char* selector);
 // what was drawn must be drawn again.
 bool TakeDirty();
 
-// One frame: black everywhere (only around the frame when the first command covers it with
-// opaque pixels), then the commands in order, then End.
+// One frame: the bars' purple everywhere (only around the frame when the first command covers it
+// with opaque pixels), then the commands in order, then End.
 void Begin(bool covered);
 void Clip(const engine::Rect& rect);
 void Fill(const engine::Rect& rect, engine::Color color);
