@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
+#include "engine/Ui.h"
 #include "localization/LocalizedText.h"
 #include "model/Question.h"
 

@@ -200,9 +200,25 @@ void CloudKeyValueStore::Update() {
     {
         std::unique_lock lock(shared_->mutex);
         if constexpr (!engine::HasThreads) {
-            // No worker: the backend answers here, one frame after the call.
-            while (!shared_->jobs.empty()) {
-                shared_->RunOldest(lock);
+            // No worker: the backend answers here, one frame after the call, or, when it
+            // answers later by itself, when its answer comes (one exchange at a time).
+            while (!shared_->jobs.empty() && !shared_->busy) {
+                Shared::Job job = std::move(shared_->jobs.front());
+                shared_->jobs.pop_front();
+                shared_->busy = true;
+                const std::weak_ptr<Shared> shared = shared_;
+                const bool started = shared_->backend->StartExchange(
+                    job.exchange, [shared, id = job.id](ICloudBackend::Result result) {
+                        if (const auto alive = shared.lock()) {
+                            alive->busy = false;
+                            alive->arrived.emplace_back(id, std::move(result));
+                        }
+                    });
+                if (!started) {
+                    shared_->busy = false;
+                    shared_->jobs.push_front(std::move(job));
+                    shared_->RunOldest(lock);
+                }
             }
         }
         if (waitForAnswers_ && !inFlight_.empty() && !inFlight_.front().refusal &&

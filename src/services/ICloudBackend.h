@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +53,12 @@ public:
 
     // Writes `writes`, then reads back every key of `keys`.
     virtual Result Synchronize(const Exchange& exchange) = 0;
+    // The same for a backend that cannot block (the browser's fetch, in a build without
+    // threads): it starts the exchange and returns true, then calls `done` once, on the main
+    // thread, with the result. The default starts nothing and returns false: the store calls
+    // Synchronize.
+    using Done = std::function<void(Result)>;
+    virtual bool StartExchange(const Exchange& /*exchange*/, Done /*done*/) { return false; }
     // Where the values go, for the log: a folder, or a server address without its password.
     virtual std::string Describe() const = 0;
 };

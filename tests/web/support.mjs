@@ -15,22 +15,28 @@ export const shots = process.env.PICQUIZ_WEB_SCREENSHOTS || path.join(root, 'bui
 export const chromium = process.env.PICQUIZ_CHROMIUM || '/usr/bin/chromium';
 export const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-// Serves `folder` on a free port of 127.0.0.1; resolves to {url, stop}.
-export function serve(folder = site) {
+// Serves `folder` on a free port of 127.0.0.1 (web/serve.py); with `cloud` ({dir, user,
+// password}) it starts a redis-server and a webdis of its own behind /cloud/ and stops them
+// with itself. Resolves to {url, stop, cloud} (cloud: ports, process ids, the desktop's URL).
+export function serve(folder = site, cloud = null) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-                         {stdio: ['ignore', 'pipe', 'pipe']});
+    const args = [path.join(root, 'web/serve.py'), folder];
+    if (cloud) args.push('--start-cloud', cloud.dir, '--cloud-user', cloud.user, '--cloud-password', cloud.password);
+    const server = spawn('python3', ['-u', ...args], {stdio: ['ignore', 'pipe', 'pipe']});
     let said = '';
+    let errors = '';
     const listen = (chunk) => {
       said += chunk;
-      const port = /port (\d+)/.exec(said);
+      const port = /127\.0\.0\.1:(\d+)\/ {2}/.exec(said);
       if (port) {
-        resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()});
+        const described = /^(\{.*\})$/m.exec(said);
+        resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill(),
+                 cloud: described ? JSON.parse(described[1]) : null});
       }
     };
     server.stdout.on('data', listen);
-    server.stderr.on('data', () => {});
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+    server.stderr.on('data', (chunk) => { errors += chunk; });
+    server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${said}${errors}`)));
   });
 }
 

@@ -4,9 +4,9 @@
 
 // The question pictures reach the browser as they are needed, not with the first load: the
 // pictures of the question being played and of the next one are fetched from the page's server
-// into the resources folder (the run's file system) before the game scene asks for them.
-// Each file is asked for once per question; one that failed is asked for again a few times,
-// a little later each time.
+// into the resources folder (the run's file system) before the game scene asks for them; the
+// service worker is asked to keep the ten after those ahead, for play without a network. A
+// fetch that fails is asked for again a few times, a little later each time.
 class PictureFetch {
 public:
     // Looks at the saved progress and starts the fetches it needs. Call every frame: it costs a
@@ -14,6 +14,15 @@ public:
     void Update();
     // How many pictures are on their way.
     int Pending() const;
+    // The picture of the question the progress is at, as a resource path ("questions/images/
+    // cat.jpg"); empty when the catalogue is done.
+    std::string CurrentPicture() const;
+    // Whether that picture is in the resources folder; whether its last fetch failed.
+    bool HasCurrentPicture() const;
+    bool CurrentPictureFailed() const;
+    // Asks again for every picture that failed, and at the next Update for the pictures of the
+    // question and the next one that are not here: the player's retry.
+    void Retry();
 
 private:
     void Want(const std::string& path);

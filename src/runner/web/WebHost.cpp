@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/CommonScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/web/WebAudioDevice.h"
@@ -24,8 +25,9 @@
 #include "runner/FrameRunner.h"
 #include "runner/GameStart.h"
 #include "runner/StateDump.h"
-#include "runner/web/BrowserCloud.h"
 #include "runner/web/PictureFetch.h"
+#include "runner/web/WebdisCloud.h"
+#include "services/PlayerId.h"
 
 // clang-format off
 EM_JS(void, pq_host_page_hooks, (), {
@@ -63,6 +65,12 @@ EM_JS(void, pq_host_load_font, (const char* fileText), {
     }
 });
 
+EM_JS(char*, pq_host_player, (), {
+    var name = null;
+    try { name = localStorage.getItem("picquiz.player"); } catch (e) { name = null; }
+    return name ? allocateUTF8(name) : 0;
+});
+
 EM_JS(void, pq_host_fail, (const char* messageText), {
     var message = UTF8ToString(messageText);
     console.error("picquiz: " + message);
@@ -71,6 +79,12 @@ EM_JS(void, pq_host_fail, (const char* messageText), {
 
 EM_JS(void, pq_host_first_frame, (), {
     if (Module.pqFirstFrame) Module.pqFirstFrame();
+});
+
+// The page's notice that the question's picture is not on this device (offline), with a retry;
+// it covers the game, so no frame without its picture is seen.
+EM_JS(void, pq_host_picture_missing, (int missing), {
+    if (Module.pqPictureMissing) Module.pqPictureMissing(missing !== 0);
 });
 
 EM_JS(void, pq_host_quit, (), {
@@ -90,11 +104,21 @@ struct Host {
     std::unique_ptr<FrameRunner> frames;
     PictureFetch pictures;
     bool paused = false;
+    bool stopped = false;
     bool firstShown = false;
+    bool pictureMissing = false;
     long wakeTimer = 0;
 };
 
 Host* TheHost = nullptr;  // the page's one game, for the whole life of the page
+
+// The player's name for the cloud and the game services, as the page's cloud form keeps it.
+std::string PlayerName() {
+    char* name = pq_host_player();
+    std::string copy = name ? name : "";
+    std::free(name);
+    return player_id::IsValid(copy) ? copy : "player";
+}
 
 // The first *.ttf of the resources' fonts/ folder, in name order, as the desktop picks it.
 std::string FontFile() {
@@ -108,10 +132,41 @@ std::string FontFile() {
     return fonts.empty() ? std::string() : fonts.front().string();
 }
 
+bool InGameScene(Host& host) {
+    const engine::Scene* scene = host.run.Engine().ActiveScene();
+    return scene && scene->Name() == CommonScene::GameSceneName;
+}
+
+void ShowPictureMissing(Host& host) {
+    if (!host.pictureMissing) {
+        host.pictureMissing = true;
+        engine::Debug::Log("[WebHost] the picture " + host.pictures.CurrentPicture() +
+                           " is not on this device");
+        pq_host_picture_missing(1);
+    }
+}
+
+// The game scene needs the current question's picture: while it is not here (and not on its
+// way, or its fetch failed) the page says so; once it has come the scene is set up again with it.
+void CheckPicture(Host& host) {
+    const bool missing = !host.pictures.HasCurrentPicture();
+    if (missing && InGameScene(host) &&
+        (host.pictures.CurrentPictureFailed() || host.pictures.Pending() == 0)) {
+        ShowPictureMissing(host);
+    } else if (host.pictureMissing && !missing) {
+        host.pictureMissing = false;
+        if (InGameScene(host)) {
+            host.run.Engine().LoadScene(CommonScene::GameSceneName);
+        }
+        pq_host_picture_missing(0);
+    }
+}
+
 void Frame(void* /*unused*/) {
     Host& host = *TheHost;
     try {
         host.pictures.Update();
+        CheckPicture(host);
         host.frames->Frame();
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("[WebHost] frame: ") + e.what());
@@ -141,7 +196,7 @@ void Frame(void* /*unused*/) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pq_host_wake() {
-    if (TheHost && TheHost->paused) {
+    if (TheHost && TheHost->paused && !TheHost->stopped) {
         TheHost->paused = false;
         if (TheHost->wakeTimer != 0) {
             emscripten_clear_timeout(TheHost->wakeTimer);
@@ -156,6 +211,22 @@ EMSCRIPTEN_KEEPALIVE void pq_host_wake_now() {
         TheHost->wakeTimer = 0;
     }
     pq_host_wake();
+}
+
+// Another tab took the game over: this one plays and writes nothing more.
+EMSCRIPTEN_KEEPALIVE void pq_host_stop() {
+    if (TheHost && !TheHost->stopped) {
+        TheHost->stopped = true;
+        emscripten_cancel_main_loop();
+    }
+}
+
+// The player's retry of a picture that did not come.
+EMSCRIPTEN_KEEPALIVE void pq_host_retry_picture() {
+    if (TheHost) {
+        TheHost->pictures.Retry();
+        pq_host_wake();
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void pq_host_run() {
@@ -205,8 +276,8 @@ void StartWebHost() {
         Platform platform;
         platform.backend = std::make_unique<platform::web::WebBackend>("#game");
         platform.store = platform::web::WebPreferenceStore::Open(platform::web::OpenLocalStorage());
-        platform.cloud = std::make_unique<NoCloudBackend>();
-        platform.playerId = "player";
+        platform.cloud = std::make_unique<WebdisCloudBackend>();
+        platform.playerId = PlayerName();
         platform.language = engine::LanguageFromCode(platform::web::PreferredLanguageCode());
         platform::web::InstallAudio();
         platform::web::InstallUrlOpener();
@@ -216,6 +287,13 @@ void StartWebHost() {
         AddAdsDumpField();  // the dump is the desktop script's, ads included
         TheHost->frames =
             std::make_unique<FrameRunner>(TheHost->run.Engine(), &TheHost->run.Backend());
+        // A game scene that comes without its picture is covered before its first frame.
+        TheHost->run.Engine().AddSceneChangedListener([](const std::string& /*previous*/,
+                                                         const std::string& current) {
+            if (current == CommonScene::GameSceneName && !TheHost->pictures.HasCurrentPicture()) {
+                ShowPictureMissing(*TheHost);
+            }
+        });
         TheHost->pictures.Update();
     } catch (const std::exception& e) {
         pq_host_fail(e.what());
