@@ -80,3 +80,20 @@ test('the settings switch the whole screen to Russian', async () => {
   await screenshot(page, 'web-settings-ru');
   assert.deepEqual(page.errors, []);
 });
+
+test("Escape and the browser's back close the dialog on top, as the back key does", async () => {
+  let state = await dump(page);
+  if (!state.dialogs.includes('SettingsDialog')) {
+    await tap(page, 'settingsButton');
+    await until(page, (s) => s.dialogs.includes('SettingsDialog'), 'the settings');
+  }
+  await page.keyboard.press('Escape');
+  state = await until(page, (s) => !s.dialogs.includes('SettingsDialog'), 'the settings closed by Escape');
+  assert.equal(state.scene, 'MainMenu');
+  await tap(page, 'settingsButton');
+  await until(page, (s) => s.dialogs.includes('SettingsDialog'), 'the settings again');
+  await page.evaluate(() => history.back());  // a phone's back gesture
+  state = await until(page, (s) => !s.dialogs.includes('SettingsDialog'), 'the settings closed by back');
+  assert.equal(state.scene, 'MainMenu', 'the page stays');
+  assert.deepEqual(page.errors, []);
+});

@@ -44,7 +44,8 @@ export function serve(folder = site, cloud = null) {
 // where the sandbox cannot run, as root.
 export async function launch() {
   const profile = mkdtempSync(path.join(tmpdir(), 'picquiz-chromium-'));
-  const args = ['--disable-gpu', '--mute-audio', '--autoplay-policy=no-user-gesture-required'];
+  const args = ['--mute-audio', '--autoplay-policy=no-user-gesture-required'];
+  if (!process.env.PICQUIZ_CHROMIUM_GPU) args.push('--disable-gpu');
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');
   }

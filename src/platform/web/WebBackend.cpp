@@ -91,8 +91,12 @@ int WebBackend::PictureOf(const engine::Sprite& sprite) {
     }
     if (it == pictures_.end()) {
         const int id = nextPicture_++;
-        canvas::AddPicture(id, image->rgba.data(), image->width, image->height);
-        it = pictures_.emplace(image.get(), Picture{image, id, false}).first;
+        bool opaque = true;
+        for (std::size_t i = 3; i < image->rgba.size() && opaque; i += 4) {
+            opaque = image->rgba[i] == 255;
+        }
+        canvas::AddPicture(id, image->rgba.data(), image->width, image->height, opaque);
+        it = pictures_.emplace(image.get(), Picture{image, id, false, opaque}).first;
     }
     it->second.used = true;
     return it->second.id;
@@ -110,9 +114,38 @@ void WebBackend::ReleaseUnused() {
     }
 }
 
+bool WebBackend::CoversFrame(const engine::DrawList& list) {
+    // The first command that draws, behind clips that leave the whole camera's view open.
+    for (const engine::DrawCommand& command : list.Commands()) {
+        const engine::Rect& r = command.rect;
+        const engine::Rect& view = engine::CameraView;
+        const bool whole = r.x <= view.x && r.y <= view.y && r.x + r.width >= view.x + view.width &&
+                           r.y + r.height >= view.y + view.height;
+        if (command.kind == engine::DrawCommand::Kind::Clip) {
+            if (!whole) {
+                return false;
+            }
+            continue;
+        }
+        if (!whole || command.color.a < 1.0f) {
+            return false;
+        }
+        if (command.kind == engine::DrawCommand::Kind::Rect) {
+            return true;
+        }
+        if (command.kind != engine::DrawCommand::Kind::Sprite || !command.sprite) {
+            return false;
+        }
+        const auto it = pictures_.find(command.sprite->GetImage().get());
+        return it != pictures_.end() && it->second.opaque &&
+               it->second.image.lock() == command.sprite->GetImage();
+    }
+    return false;
+}
+
 void WebBackend::Draw(const engine::DrawList& list) {
     dirty_ = false;
-    canvas::Begin();
+    canvas::Begin(CoversFrame(list));
     for (const engine::DrawCommand& command : list.Commands()) {
         switch (command.kind) {
             case engine::DrawCommand::Kind::Clip:

@@ -46,7 +46,11 @@ private:
         std::weak_ptr<const engine::Image> image;
         int id = 0;
         bool used = false;
+        bool opaque = false;  // every alpha 255
     };
+    // Whether the list's first drawing command paints the whole frame with opaque pixels (a
+    // picture already on the canvas side, or a fill).
+    bool CoversFrame(const engine::DrawList& list);
     // The canvas side's id of the sprite's pixels, sent over on first use.
     int PictureOf(const engine::Sprite& sprite);
     // Lets the canvas side drop the pictures no frame drew and nobody holds.

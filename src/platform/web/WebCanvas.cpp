@@ -114,13 +114,21 @@ EM_JS(int, pq_canvas_take_dirty, (), {
     return dirty ? 1 : 0;
 });
 
-EM_JS(void, pq_canvas_begin, (), {
-    var pq = Module.pqCanvas, ctx = pq.ctx;
+EM_JS(void, pq_canvas_begin, (int covered), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, f = pq.frame, w = pq.canvas.width, h = pq.canvas.height;
     pq.layout();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, pq.canvas.width, pq.canvas.height);
+    if (covered) {
+        // The frame is painted over whole by the first command: black only in the bars.
+        ctx.fillRect(0, 0, w, f.y);
+        ctx.fillRect(0, f.y + f.h, w, h - f.y - f.h);
+        ctx.fillRect(0, f.y, f.x, f.h);
+        ctx.fillRect(f.x + f.w, f.y, w - f.x - f.w, f.h);
+    } else {
+        ctx.fillRect(0, 0, w, h);
+    }
     ctx.save();
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = "high";
@@ -187,13 +195,23 @@ EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, floa
         copy = document.createElement("canvas");
         copy.width = width;
         copy.height = height;
-        var c = copy.getContext("2d");
+        // An opaque picture's copy says so: the canvas then copies it instead of blending.
+        var c = copy.getContext("2d", {alpha: !picture.opaque});
         c.imageSmoothingEnabled = true;
         c.imageSmoothingQuality = "high";
         c.drawImage(source, 0, 0, width, height);
         copy.bytes = width * height * 4;
         copy.picture = id;
         pq.sized.set(key, copy);
+        // An ImageBitmap is drawn as it is; a canvas as a source is snapshotted at each draw.
+        if (window.createImageBitmap) {
+            createImageBitmap(copy).then(function(bitmap) {
+                if (pq.sized.get(key) !== copy) { bitmap.close(); return; }
+                bitmap.bytes = copy.bytes;
+                bitmap.picture = copy.picture;
+                pq.sized.set(key, bitmap);
+            });
+        }
         pq.sizedBytes += copy.bytes;
         // The least recently used copies go past the limit.
         for (var it = pq.sized.keys(); pq.sizedBytes > pq.sizedLimit && pq.sized.size > 1;) {
@@ -260,14 +278,14 @@ EM_JS(double, pq_canvas_bitmap_bytes, (), {
     return bytes;
 });
 
-EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width, int height), {
+EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width, int height, int opaque), {
     var pq = Module.pqCanvas;
     var bitmap = document.createElement("canvas");
     bitmap.width = width;
     bitmap.height = height;
     var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
     bitmap.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
-    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, lastKey: ""});
+    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, lastKey: "", opaque: opaque !== 0});
 });
 
 EM_JS(void, pq_canvas_remove_picture, (int id), {
@@ -302,8 +320,8 @@ bool TakeDirty() {
     return pq_canvas_take_dirty() != 0;
 }
 
-void Begin() {
-    pq_canvas_begin();
+void Begin(bool covered) {
+    pq_canvas_begin(covered ? 1 : 0);
 }
 
 void Clip(const engine::Rect& rect) {
@@ -338,8 +356,8 @@ double BitmapBytes() {
     return pq_canvas_bitmap_bytes();
 }
 
-void AddPicture(int picture, const std::uint8_t* rgba, int width, int height) {
-    pq_canvas_add_picture(picture, rgba, width, height);
+void AddPicture(int picture, const std::uint8_t* rgba, int width, int height, bool opaque) {
+    pq_canvas_add_picture(picture, rgba, width, height, opaque ? 1 : 0);
 }
 
 void RemovePicture(int picture) {

@@ -20,8 +20,9 @@ bool Attach(const char* selector);
 // what was drawn must be drawn again.
 bool TakeDirty();
 
-// One frame: black everywhere, then the commands in order, then End.
-void Begin();
+// One frame: black everywhere (only around the frame when the first command covers it with
+// opaque pixels), then the commands in order, then End.
+void Begin(bool covered);
 void Clip(const engine::Rect& rect);
 void Fill(const engine::Rect& rect, engine::Color color);
 void Picture(int picture, const engine::Rect& rect, engine::Color color);
@@ -34,8 +35,9 @@ void Finish();
 // The bytes the canvas side holds in bitmaps: the canvas and every picture and tint.
 double BitmapBytes();
 
-// Pictures live on the canvas side as bitmaps made once from RGBA pixels (rows top to bottom).
-void AddPicture(int picture, const std::uint8_t* rgba, int width, int height);
+// Pictures live on the canvas side as bitmaps made once from RGBA pixels (rows top to bottom);
+// an opaque one (every alpha 255) is copied rather than blended where it is drawn.
+void AddPicture(int picture, const std::uint8_t* rgba, int width, int height, bool opaque);
 void RemovePicture(int picture);
 
 // The input that arrived since the last call, in order.
