@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -182,12 +183,14 @@ TEST(SdlSceneRendererTest, DrawsTheGamesScenesAsSdlsOwnRendererDoes) {
     }
 }
 
-// A picture of random pixels: opaque, clear and see-through ones in patches, or opaque through.
+// A picture of random pixels: opaque, clear and see-through ones in patches, opaque through, or
+// opaque but for its first and last rows' ends (rounded corners).
 engine::SpritePtr RandomPicture(std::mt19937& random, int index) {
     auto image = std::make_shared<engine::Image>();
     image->width = 8 + static_cast<int>(random() % 120);
     image->height = 8 + static_cast<int>(random() % 120);
-    const bool opaque = random() % 3 == 0;
+    const auto kind = random() % 4;
+    const bool opaque = kind == 0 || kind == 3;
     image->rgba.resize(static_cast<std::size_t>(image->width * image->height) * 4);
     for (std::size_t i = 0; i < image->rgba.size(); i += 4) {
         for (std::size_t c = 0; c < 3; ++c) {
@@ -198,6 +201,12 @@ engine::SpritePtr RandomPicture(std::mt19937& random, int index) {
                              : patch == 0 ? 255
                              : patch == 1 ? 0
                                           : static_cast<std::uint8_t>(random());
+        const auto x = static_cast<int>(i / 4) % image->width;
+        const auto y = static_cast<int>(i / 4) / image->width;
+        const int edge = std::min(y, image->height - 1 - y);
+        if (kind == 3 && edge < 3 && (x < 3 - edge || x >= image->width - 3 + edge)) {
+            image->rgba[i + 3] = static_cast<std::uint8_t>(edge * 80);
+        }
     }
     return std::make_shared<engine::Sprite>("picture" + std::to_string(index), std::move(image));
 }

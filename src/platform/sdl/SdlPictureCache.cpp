@@ -16,6 +16,32 @@ bool FullyOpaque(const engine::Image& image) {
     return true;
 }
 
+// The longest run of rows of a 32-bit surface whose every pixel's alpha (the top byte) is 255.
+SDL_Rect OpaqueRows(const SDL_Surface* surface) {
+    SDL_Rect best{};
+    int start = -1;
+    for (int y = 0; y <= surface->h; ++y) {
+        bool opaque = y < surface->h;
+        if (opaque) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w && opaque; ++x) {
+                opaque = (row[x] >> 24) == 0xFF;
+            }
+        }
+        if (opaque && start < 0) {
+            start = y;
+        } else if (!opaque && start >= 0) {
+            if (y - start > best.h) {
+                best = {0, start, surface->w, y - start};
+            }
+            start = -1;
+        }
+    }
+    return best;
+}
+
 bool HasPixels(const engine::Image& image) {
     return image.width > 0 && image.height > 0 &&
            image.rgba.size() >=
@@ -58,6 +84,8 @@ SdlPictureCache::Picture* SdlPictureCache::Find(const engine::Sprite& sprite) {
     picture.width = image->width;
     picture.height = image->height;
     picture.opaque = FullyOpaque(*image);
+    picture.opaqueRows =
+        picture.opaque ? SDL_Rect{0, 0, image->width, image->height} : OpaqueRows(surface.get());
     picture.surface_ = std::move(surface);
     picture.artScale_ = artScale;
     return &picture;
@@ -96,8 +124,19 @@ SDL_Surface* SdlPictureCache::Scaled(Picture& picture, const engine::Sprite& spr
         SDL_SoftStretchLinear(original, nullptr, scaled.get(), nullptr) != 0) {
         return nullptr;
     }
-    picture.scaled_.push_back({width, height, std::move(scaled), true});
+    const SDL_Rect rows = picture.opaque ? SDL_Rect{0, 0, width, height} : OpaqueRows(scaled.get());
+    picture.scaled_.push_back({width, height, std::move(scaled), rows, true});
     return picture.scaled_.back().surface.get();
+}
+
+const SDL_Rect* SdlPictureCache::OpaqueRowsOfCopy(const Picture& picture, int width,
+                                                  int height) const {
+    for (const auto& copy : picture.scaled_) {
+        if (copy.width == width && copy.height == height) {
+            return &copy.opaqueRows;
+        }
+    }
+    return nullptr;
 }
 
 SDL_Texture* SdlPictureCache::Texture(Picture& picture, const engine::Sprite& sprite,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,9 @@ public:
         int width = 0;                             // the image's
         int height = 0;
         bool opaque = false;  // every pixel's alpha is 255
+        // The widest band of whole rows whose every pixel is opaque (a picture with rounded
+        // corners is opaque between them), in its own pixels; empty when there is none.
+        SDL_Rect opaqueRows{};
 
     private:
         friend class SdlPictureCache;
@@ -41,6 +46,7 @@ public:
             int width = 0;
             int height = 0;
             SdlPtr<SDL_Surface> surface;
+            SDL_Rect opaqueRows{};  // as the picture's, in the copy's pixels
             bool used = true;
         };
         SdlPtr<SDL_Surface> surface_;  // over the image's pixels; none once they are let go
@@ -59,6 +65,8 @@ public:
     // Its own pixels as a surface to blit, decoded again if they were let go; none when they
     // cannot be.
     SDL_Surface* Original(Picture& picture, const engine::Sprite& sprite);
+    // The opaque rows of the copy at width x height, when it is made; none otherwise.
+    const SDL_Rect* OpaqueRowsOfCopy(const Picture& picture, int width, int height) const;
     // The picture scaled to width x height pixels; none when SDL cannot make it.
     SDL_Surface* Scaled(Picture& picture, const engine::Sprite& sprite, int width, int height);
     // The picture as a texture of its own size, for the draws the renderer must scale itself.

@@ -254,10 +254,10 @@ void SdlSceneRenderer::FindCovers(const engine::DrawList& list, const FrameTrans
             area = FillArea(frame, ToPixels(frame, command.rect));
         } else if (command.kind == engine::DrawCommand::Kind::Sprite) {
             const SpriteBlit blit = PlanSprite(command, frame, false);
-            if (blit.way != SpriteBlit::Way::Direct || blit.blend) {
+            if (blit.way != SpriteBlit::Way::Direct || blit.opaque.w <= 0 || blit.opaque.h <= 0) {
                 continue;
             }
-            area = blit.at;
+            area = blit.opaque;
         } else {
             continue;
         }
@@ -500,7 +500,15 @@ SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawComm
         return blit;
     }
     blit.at = RendererPixels(blit.box);
+    // Pixels of alpha 255 drawn at alpha 255 are opaque whatever the tint.
+    const bool opaqueDraw = ToByte(command.color.a) == 255;
+    const auto opaqueAt = [&](const SDL_Rect& rows) {
+        if (opaqueDraw) {
+            blit.opaque = {blit.at.x + rows.x, blit.at.y + rows.y, rows.w, rows.h};
+        }
+    };
     if (blit.at.w == blit.picture->width && blit.at.h == blit.picture->height) {
+        opaqueAt(blit.picture->opaqueRows);
         // Without `scale` only the way and the rectangle are asked for.
         blit.source = scale ? pictures_.Original(*blit.picture, *command.sprite) : nullptr;
         blit.way = blit.source || !scale ? SpriteBlit::Way::Direct : SpriteBlit::Way::None;
@@ -516,6 +524,12 @@ SdlSceneRenderer::SpriteBlit SdlSceneRenderer::PlanSprite(const engine::DrawComm
     if (!crossesOutput && !Inside(blit.at, clip_)) {
         blit.way = SpriteBlit::Way::Renderer;
         return blit;
+    }
+    if (blit.picture->opaque) {
+        opaqueAt({0, 0, blit.at.w, blit.at.h});
+    } else if (const SDL_Rect* rows =
+                   pictures_.OpaqueRowsOfCopy(*blit.picture, blit.at.w, blit.at.h)) {
+        opaqueAt(*rows);
     }
     // Without `scale` only the way and the rectangle are asked for. Without the copy (out of
     // memory) the renderer scales it: it still paints what it covers.

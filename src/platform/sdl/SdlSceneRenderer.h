@@ -57,6 +57,9 @@ private:
         SDL_FRect box{};                // the command's rectangle in output pixels
         SDL_Rect at{};                  // the whole pixels the renderer would draw it at
         bool blend = true;
+        // Direct: the band of it that paints opaque pixels whatever lies below (known once the
+        // pixels it is drawn from are), in output pixels; empty when none is known.
+        SDL_Rect opaque{};
     };
 
     // The frame's pixels under rectangles across most of the frame (a dialog's dim backdrop),
