@@ -75,6 +75,10 @@ bool WebBackend::NeedsRedraw() const {
     return dirty_;
 }
 
+float WebBackend::OutputPixelsPerUnit() const {
+    return canvas::PixelsPerUnit();
+}
+
 int WebBackend::PictureOf(const engine::Sprite& sprite) {
     const std::shared_ptr<const engine::Image>& image = sprite.GetImage();
     if (!image || image->width <= 0 || image->height <= 0 ||

@@ -32,6 +32,9 @@ public:
     bool SaveScreenshot(const std::string& pngFile) override;
     // After the canvas changed its size or density, or the font arrived.
     bool NeedsRedraw() const override;
+    // The canvas's own pixels per world unit (its frame's height in device pixels over the
+    // camera's 10 units): 208 on a phone of 390x844 CSS pixels at 3x, which draws the 3x art.
+    float OutputPixelsPerUnit() const override;
 
     // Pictures on the canvas side now (for tests of their lifetime).
     std::size_t PictureCount() const { return pictures_.size(); }

@@ -114,6 +114,12 @@ EM_JS(int, pq_canvas_take_dirty, (), {
     return dirty ? 1 : 0;
 });
 
+EM_JS(float, pq_canvas_pixels_per_unit, (), {
+    var pq = Module.pqCanvas;
+    pq.layout();
+    return pq.frame.ppu;
+});
+
 EM_JS(void, pq_canvas_begin, (int covered), {
     var pq = Module.pqCanvas, ctx = pq.ctx, f = pq.frame, w = pq.canvas.width, h = pq.canvas.height;
     pq.layout();
@@ -319,6 +325,10 @@ bool Attach(const char* selector) {
 
 bool TakeDirty() {
     return pq_canvas_take_dirty() != 0;
+}
+
+float PixelsPerUnit() {
+    return pq_canvas_pixels_per_unit();
 }
 
 void Begin(bool covered) {

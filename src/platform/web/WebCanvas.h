@@ -20,6 +20,9 @@ bool Attach(const char* selector);
 // what was drawn must be drawn again.
 bool TakeDirty();
 
+// The frame's canvas pixels per world unit, for the canvas's size and density now.
+float PixelsPerUnit();
+
 // One frame: the bars' purple everywhere (only around the frame when the first command covers it
 // with opaque pixels), then the commands in order, then End.
 void Begin(bool covered);
