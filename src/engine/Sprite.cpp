@@ -150,6 +150,14 @@ bool Sprite::HasPixels() const {
     return !source_ || imageScale_ == Sprites::ArtScale();
 }
 
+std::string Sprite::File() const {
+    if (!source_) {
+        return {};
+    }
+    const auto& file = SetFor(*source_, Sprites::ArtScale()).file;
+    return file ? file->string() : std::string();
+}
+
 void Sprite::LetGoOfPixels() const {
     if (source_) {
         image_.reset();

@@ -141,7 +141,10 @@ TEST(SpriteDecodingTest, PicturesComeFromTheArtSetThatSuitsTheOutput) {
                     (c.scale == 1 ? std::string("ui") : "ui@" + std::to_string(c.scale) + "x") /
                     "button.png"));
         EXPECT_EQ(coin->GetImage()->rgba, Decoded(dir / c.coinSet / "coin.png"));
+        // The file a backend that decodes by itself is given: the same set's.
+        EXPECT_EQ(fs::path(coin->File()), dir / c.coinSet / "coin.png");
     }
+    EXPECT_EQ(engine::Sprites::Solid(2, 2, 0xFFFFFFFFu, "given")->File(), "");
     EXPECT_TRUE(run.log.empty());
 }
 

@@ -17,7 +17,8 @@ using testing_support::ResourceBytes;
 
 // The desktop decoders' cases (ImageDecoderTest), and the cuts stb_image alone would let by; the
 // size reader refuses what is too large or has no header on the same terms, and leaves a fault
-// further on to the decode.
+// further on to the decode; the check for pictures the browser decodes refuses exactly what the
+// decode refuses.
 TEST(WebImageDecoderTest, RefusesWhatIsTooLargeOrDoesNotDecodeWholeAndSaysWhy) {
     Bytes badCrc = ResourceBytes("ui/icon.png");
     badCrc[badCrc.size() - 20] ^= 0x55;  // inside the last data chunk
@@ -43,7 +44,10 @@ TEST(WebImageDecoderTest, RefusesWhatIsTooLargeOrDoesNotDecodeWholeAndSaysWhy) {
         {"damaged PNG data", badCrc, "PNG: IDAT: CRC error"},
         {"truncated PNG", Bytes(badCrc.begin(), badCrc.begin() + 100), "PNG: "},
         {"PNG without its end", Bytes(badCrc.begin(), badCrc.end() - 12), "PNG: "},
-        {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "neither a JPEG nor a PNG picture", false},
+        {"GIF",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+         "neither a JPEG nor a PNG picture",
+         false},
         {"empty", {}, "empty file", false},
         {"a JPEG cut inside its header", Bytes(jpeg.begin(), jpeg.begin() + 30), "JPEG: ", false},
         {"a PNG cut inside IHDR", Bytes(badCrc.begin(), badCrc.begin() + 20), "PNG: ", false},
@@ -64,6 +68,9 @@ TEST(WebImageDecoderTest, RefusesWhatIsTooLargeOrDoesNotDecodeWholeAndSaysWhy) {
             EXPECT_FALSE(image);
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         }
+        std::string checkError;
+        EXPECT_EQ(platform::web::CheckImage(c.bytes, checkError), image.has_value());
+        EXPECT_EQ(checkError.rfind(c.error, 0), 0u) << checkError;
         std::string sizeError;
         const auto size = platform::web::ReadImageSize(c.bytes, &sizeError);
         if (c.sized) {

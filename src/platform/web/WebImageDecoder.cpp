@@ -79,6 +79,17 @@ std::optional<engine::Image> DecodeImage(const Bytes& bytes, std::string* error)
     return Fail(error, bytes.empty() ? "empty file" : "neither a JPEG nor a PNG picture");
 }
 
+bool CheckImage(const Bytes& bytes, std::string& error) {
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) {
+        error = Refusal("JPEG", JpegShape(bytes));
+    } else if (StartsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) {
+        error = Refusal("PNG", PngShape(bytes));
+    } else {
+        error = bytes.empty() ? "empty file" : "neither a JPEG nor a PNG picture";
+    }
+    return error.empty();
+}
+
 std::optional<engine::Sprites::Size> ReadImageSize(const Bytes& bytes, std::string* error) {
     std::string format;
     PictureShape shape;
