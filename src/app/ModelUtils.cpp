@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "localization/TextHelper.h"
+#include "model/QuestionTitle.h"
+
 std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
     switch (questionType) {
         case QuestionType::Logic:
@@ -21,4 +24,9 @@ std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
     }
     throw std::out_of_range("questionType: no question type " +
                             std::to_string(static_cast<int>(questionType)));
+}
+
+std::string ModelUtils::GetTitleTextKey(const Question& question) {
+    std::string own = QuestionTitle::OwnKey(question);
+    return TextHelper::HasText(own) ? own : GetNameTextKey(question.Type());
 }

@@ -14,6 +14,7 @@
 #include "localization/Utf.h"
 #include "model/AudioClipNames.h"
 #include "model/Constants.h"
+#include "model/QuestionTitle.h"
 #include "model/QuestionsContainer.h"
 
 namespace {
@@ -159,6 +160,30 @@ void CheckDuplicates(const std::vector<Question>& questions, std::vector<Fault>&
                 faults.push_back({"catalogue", std::string(member) + " '" + value +
                                                    "' is used by more than one question"});
             }
+        }
+    }
+}
+
+// A question's own title is found by its name: a title key that names no question (a renamed
+// question, a typo) is never shown, and its question shows its type's title instead.
+void CheckOwnTitles(const Tables& tables, const std::vector<Question>& questions,
+                    std::vector<Fault>& faults) {
+    std::set<std::string> keys;
+    for (const auto& question : questions) {
+        keys.insert(QuestionTitle::OwnKey(question));
+    }
+    for (const auto& [locale, table] : tables) {
+        std::set<std::string> orphans;
+        for (const auto& entry : table) {
+            if (entry.first.starts_with(QuestionTitle::KeyPrefix) &&
+                !keys.contains(std::string(entry.first))) {
+                orphans.insert(std::string(entry.first));
+            }
+        }
+        for (const auto& key : orphans) {
+            faults.push_back({locale, "title key '" + key +
+                                          "' names no question of the catalogue (the question "
+                                          "it was meant for shows its type's title)"});
         }
     }
 }
@@ -326,6 +351,7 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
     if (questions) {
         report.questionCount = questions->size();
         CheckDuplicates(*questions, faults);
+        CheckOwnTitles(tables, *questions, faults);
         for (const auto& question : *questions) {
             for (const auto& [locale, table] : tables) {
                 CheckAnswer(question, locale, table, alphabets[locale], faults);

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "game/QuestionImageController.h"
+#include "localization/LocalizedText.h"
+#include "localization/TextHelper.h"
 #include "support/EngineHarness.h"
+#include "support/PictureBytes.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -108,6 +113,50 @@ TEST_F(QuestionImageControllerTest, AMissingPictureFailsWithItsPathAndShowsNothi
     EXPECT_EQ(Error([&] { images->ShowRightImage(); }),
               "[QIC] Setup : no imge found 'questions/images/shadow_apple_ok_ok.jpg'");
     EXPECT_EQ(view->GetSprite()->Name(), "shadow_apple_ok");
+}
+
+// The content gives a question its own title where its type's would mislead; every other
+// question keeps its type's. The choice follows the table of the language being played.
+TEST_F(QuestionImageControllerTest, AQuestionsOwnTitleStandsWhereTheTableHasOneElseItsTypes) {
+    testing_support::ScopedTempDir root("pq-titles");
+    const auto picture = testing_support::ResourceBytes("questions/images/shadow_apple.jpg");
+    root.Write("questions/images/pic.jpg", std::string(picture.begin(), picture.end()));
+    root.Write("languages/en/main.properties",
+               "QuestionType_logic=What does it make?\nQuestionType_shadows=Whose shadow?\n");
+    // Own titles in a file of their own, and one whose text is its key (still a text).
+    root.Write("languages/en/titles.properties",
+               "QuestionTitle_odd_fox=Which is the odd one out?\n"
+               "QuestionTitle_same=QuestionTitle_same\n");
+    root.Write("languages/ru/main.properties",
+               "QuestionType_logic=Что получится?\nQuestionType_shadows=Чья тень?\n");
+    root.Write("languages/ru/titles.properties", "QuestionTitle_odd_fox=Что здесь лишнее?\n");
+    engine::Resources::SetRoot(root.Path());
+
+    engine::GameObject& chip = engine::CreateObject("title", &view->gameObject());
+    auto& text = chip.AddComponent<engine::TextView>();
+    images->SetTypeTitle(&chip.AddComponent<LocalizedText>());
+
+    struct Case {
+        const char* locale;
+        const char* name;
+        QuestionType type;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"en", "odd_fox", QuestionType::Logic, "Which is the odd one out?"},
+        {"en", "sum_fox", QuestionType::Logic, "What does it make?"},
+        {"en", "shadow_fox", QuestionType::Shadow, "Whose shadow?"},
+        {"en", "same", QuestionType::Logic, "QuestionTitle_same"},
+        {"ru", "odd_fox", QuestionType::Logic, "Что здесь лишнее?"},
+        {"ru", "sum_fox", QuestionType::Logic, "Что получится?"},
+        {"ru", "same", QuestionType::Logic, "Что получится?"},  // no own title in Russian
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.name);
+        TextHelper::OnLanguageChanged(c.locale);
+        images->Setup(Question(c.name, c.type, "pic", "words"));
+        EXPECT_EQ(text.Text(), c.shown);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,11 @@ TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
     // No "Ё" in this alphabet; no Toast_x and no Words_zoo in this locale.
     Write("languages/ru/main.properties",
           "alphabet=АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-\nWords_pair=КОТ|ПЁС\n");
+    // Zoo's own title, and one for a question that is not there (a case slip).
+    for (const char* locale : {"en", "ru"}) {
+        Write(std::string("languages/") + locale + "/titles.properties",
+              "QuestionTitle_Zoo=Odd?\nQuestionTitle_zoo=Odd?\n");
+    }
 
     const auto report = Check({"alphabet", "Toast_x"});
 
@@ -148,6 +153,10 @@ TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
         "Pair: picture 'questions/images/pair.jpg' is 256x256, 512x512 wanted",
         "Pair: picture 'questions/images/pair_ok.jpg' does not decode: neither a JPEG nor a PNG "
         "picture",
+        "en: title key 'QuestionTitle_zoo' names no question of the catalogue (the question it "
+        "was meant for shows its type's title)",
+        "ru: title key 'QuestionTitle_zoo' names no question of the catalogue (the question it "
+        "was meant for shows its type's title)",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
