@@ -1,6 +1,7 @@
 #include "runner/StoreTrace.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -16,6 +17,11 @@ TracingPreferenceStore::TracingPreferenceStore(std::unique_ptr<engine::Preferenc
     }
     // Room for the largest commit (a whole snapshot's import), so each line is one write.
     std::setvbuf(out_, nullptr, _IOFBF, 1 << 16);
+    // When this game had the store open, on the clock every process of the machine shares: the
+    // crash test tells from it whether two games on one folder ever held it at the same time.
+    const auto opened = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    WriteLine(nlohmann::json{{"opened", opened.count()}});
 }
 
 TracingPreferenceStore::~TracingPreferenceStore() {
@@ -88,8 +94,10 @@ void TracingPreferenceStore::WriteCommit() {
         }
     }
     pending_.clear();
-    const nlohmann::json line = {
-        {"commit", ++commits_}, {"line", line_}, {"set", set}, {"deleted", deleted}};
+    WriteLine({{"commit", ++commits_}, {"line", line_}, {"set", set}, {"deleted", deleted}});
+}
+
+void TracingPreferenceStore::WriteLine(const nlohmann::json& line) {
     // One write a line: a kill leaves whole lines, and at most the last one cut short.
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +15,8 @@
 // A preference store that writes every change it commits to a trace file, one JSON line a
 // commit, once the commit has returned (and so is durable):
 //   {"commit":N,"line":L,"set":{"money_v":205,"money_h":"..."},"deleted":["key"]}
+// after a first line {"opened":NS}: when the store was opened, in nanoseconds of the machine's
+// monotonic clock (std::chrono::steady_clock), which every process of the machine shares.
 // `line` is the script line that was running (0 before the first). The crash test reads it to
 // know each state the store went through and which of them a kill may leave (scripts/crash-test).
 class TracingPreferenceStore final : public engine::PreferenceStore {
@@ -53,6 +56,7 @@ private:
     // A write that has reached the inner store: written out at once outside a batch.
     void Record(const std::string& key, std::optional<Value> value);
     void WriteCommit();
+    void WriteLine(const nlohmann::json& line);
 
     std::unique_ptr<engine::PreferenceStore> inner_;
     std::filesystem::path file_;

@@ -196,6 +196,9 @@ std::vector<Commit> ReadTrace(const fs::path& file) {
             throw std::runtime_error("the trace '" + file.string() +
                                      "' has a line that is not JSON");
         }
+        if (json.contains("opened")) {
+            continue;
+        }
         Commit commit;
         commit.number = json.at("commit").get<long>();
         commit.line = json.at("line").get<long>();
@@ -208,6 +211,19 @@ std::vector<Commit> ReadTrace(const fs::path& file) {
         commits.push_back(std::move(commit));
     }
     return commits;
+}
+
+std::optional<std::int64_t> ReadTraceOpened(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || in.eof()) {
+        return std::nullopt;
+    }
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    if (json.is_discarded() || !json.contains("opened")) {
+        return std::nullopt;
+    }
+    return json.at("opened").get<std::int64_t>();
 }
 
 State Apply(State state, const Commit& commit) {

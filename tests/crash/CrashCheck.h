@@ -26,6 +26,9 @@ struct Commit {
 
 // The whole lines of a trace; a last line cut short by the kill is left out.
 std::vector<Commit> ReadTrace(const std::filesystem::path& file);
+// When the game that wrote the trace opened its store (its first line), in nanoseconds of
+// std::chrono::steady_clock; none when the trace holds no such line (the game never got there).
+std::optional<std::int64_t> ReadTraceOpened(const std::filesystem::path& file);
 State Apply(State state, const Commit& commit);
 
 // The outcome part of a state: progress and coins, values and hashes. A step of play changes

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -133,21 +134,33 @@ struct Tally {
     long refused = 0;          // runs where one game was refused the folder
     long killedPlayer = 0;     // the game killed was the one that played
     long bothKilledEarly = 0;  // neither game played (the kill came before any commit)
+    long sequential = 0;       // one game opened the store only after the other had ended
 };
+
+// Waits for the game `pid` to end; returns when, in steady_clock nanoseconds.
+std::int64_t WaitForEnd(pid_t pid, int& status) {
+    waitpid(pid, &status, 0);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
 
 // What one game of a race did.
 struct Racer {
     int status = 0;
     std::vector<crash_test::Commit> trace;
-    bool refused = false;  // exit 1, saying that another game holds the folder
+    bool refused = false;                // exit 1, saying that another game holds the folder
+    std::optional<std::int64_t> opened;  // when it opened the store (its trace's first line)
+    std::int64_t ended = 0;              // when it ended, on the same clock
     bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
     bool finished() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-Racer ReadRacer(const fs::path& dir, const std::string& name, int status) {
+Racer ReadRacer(const fs::path& dir, const std::string& name, int status, std::int64_t ended) {
     Racer racer;
     racer.status = status;
+    racer.ended = ended;
     racer.trace = crash_test::ReadTrace(dir / ("trace" + name));
+    racer.opened = crash_test::ReadTraceOpened(dir / ("trace" + name));
     std::ifstream err(dir / ("err" + name));
     const std::string text((std::istreambuf_iterator<char>(err)), {});
     racer.refused = WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
@@ -155,12 +168,27 @@ Racer ReadRacer(const fs::path& dir, const std::string& name, int status) {
     return racer;
 }
 
+// Whether one game opened the folder's store only after the other had ended: then they did not
+// race at all (a start held up under load can come after a whole play of the other), and each
+// played alone, as the plain crash test already checks.
+bool OneAfterTheOther(const Racer& a, const Racer& b) {
+    return (b.opened && *b.opened > a.ended) || (a.opened && *a.opened > b.ended);
+}
+
 // The verdict on a race: one game at most played (its trace, or its end), the other was refused
 // or killed before it took the folder, and the store holds a state of the one that played.
 crash_test::Verdict JudgeRace(const crash_test::State& initial,
                               const std::vector<crash_test::Commit>& reference, const Racer& a,
-                              const Racer& b, crash_test::KilledRun killed) {
+                              const Racer& b, crash_test::KilledRun killed, bool& sequential) {
     using crash_test::Fault;
+    // Both opened the store, one after the other had ended. When the first committed nothing,
+    // the second played on a store as fresh as the reference's, and is judged below as the one
+    // that played; else it played on what the first left, which no reference describes.
+    sequential = !a.refused && !b.refused && a.opened && b.opened && OneAfterTheOther(a, b);
+    if (sequential && !(*a.opened < *b.opened ? a : b).trace.empty()) {
+        return {};
+    }
+    sequential = false;
     for (const Racer* racer : {&a, &b}) {
         if (!racer->killed() && !racer->finished() && !racer->refused) {
             return {Fault::Open,
@@ -268,6 +296,8 @@ int main(int argc, char** argv) {
         std::int64_t startTicks;
         int otherStatus = 0;  // --race: the other game's
         bool killedSecond = false;
+        std::int64_t ended = 0;  // --race: when each game ended (steady_clock nanoseconds)
+        std::int64_t otherEnded = 0;
     };
     std::mutex queueMutex;
     std::condition_variable queued;
@@ -286,14 +316,20 @@ int main(int argc, char** argv) {
                 const bool second = std::bernoulli_distribution(0.5)(random);
                 const pid_t a = Start(o, dir, "-a");
                 const pid_t b = Start(o, dir, "-b");
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
-                kill(second ? b : a, SIGKILL);
+                // Each game's end is taken as it comes, to tell a race from two plays in turn.
                 int aStatus = 0;
                 int bStatus = 0;
-                waitpid(a, &aStatus, 0);
-                waitpid(b, &bStatus, 0);
+                std::int64_t aEnded = 0;
+                std::int64_t bEnded = 0;
+                std::thread aWaiter([&] { aEnded = WaitForEnd(a, aStatus); });
+                std::thread bWaiter([&] { bEnded = WaitForEnd(b, bStatus); });
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+                kill(second ? b : a, SIGKILL);
+                aWaiter.join();
+                bWaiter.join();
                 std::lock_guard lock(queueMutex);
-                queue.push_back({run, delayMs, aStatus, startTicks, bStatus, second});
+                queue.push_back(
+                    {run, delayMs, aStatus, startTicks, bStatus, second, aEnded, bEnded});
                 queued.notify_one();
                 continue;
             }
@@ -330,9 +366,11 @@ int main(int argc, char** argv) {
             const bool held = platform::DataDirLock::IsHeld(dir / "data");
             killed.store = crash_test::ReadStore(dir / "data" / "prefs.sqlite3");
             killed.endTicks = crash_test::UtcNowTicks();
-            const Racer a = ReadRacer(dir, "-a", next.status);
-            const Racer b = ReadRacer(dir, "-b", next.otherStatus);
-            verdict = JudgeRace(initial, reference, a, b, killed);
+            const Racer a = ReadRacer(dir, "-a", next.status, next.ended);
+            const Racer b = ReadRacer(dir, "-b", next.otherStatus, next.otherEnded);
+            bool sequential = false;
+            verdict = JudgeRace(initial, reference, a, b, killed, sequential);
+            tally.sequential += sequential ? 1 : 0;
             if (verdict.fault == crash_test::Fault::None && held) {
                 verdict = {crash_test::Fault::Open, "the folder stayed locked after both ended"};
             }
@@ -385,7 +423,8 @@ int main(int argc, char** argv) {
         std::cout << "crash-test: race: two games on each folder; " << tally.refused
                   << " runs with one refused the folder, " << tally.killedPlayer
                   << " killed the one that played, " << tally.bothKilledEarly
-                  << " with no commit by either\n";
+                  << " with no commit by either, " << tally.sequential
+                  << " where one started only after the other had ended\n";
     }
     std::cout << "crash-test: failures: " << failures;
     for (const auto& [kind, count] : tally.faults) {
