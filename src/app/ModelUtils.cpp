@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "localization/TextHelper.h"
-#include "model/QuestionTitle.h"
 
 std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
     switch (questionType) {
@@ -27,6 +26,6 @@ std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
 }
 
 std::string ModelUtils::GetTitleTextKey(const Question& question) {
-    std::string own = QuestionTitle::OwnKey(question);
-    return TextHelper::HasText(own) ? own : GetNameTextKey(question.Type());
+    const std::string& own = question.TitleKey();
+    return !own.empty() && TextHelper::HasText(own) ? own : GetNameTextKey(question.Type());
 }

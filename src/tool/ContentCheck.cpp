@@ -14,7 +14,6 @@
 #include "localization/Utf.h"
 #include "model/AudioClipNames.h"
 #include "model/Constants.h"
-#include "model/QuestionTitle.h"
 #include "model/QuestionsContainer.h"
 
 namespace {
@@ -123,8 +122,8 @@ void CheckTexts(const std::string& locale, const TextTable& table,
     }
 }
 
-// A key one locale has and another lacks shows as the key itself in the other. Words keys
-// and required keys are reported by their own checks.
+// A key one locale has and another lacks shows as the key itself in the other. Words keys,
+// title keys and required keys are reported by their own checks.
 void CheckSameKeys(const Tables& tables, const std::unordered_set<std::string>& reported,
                    std::vector<Fault>& faults) {
     for (const auto& [locale, table] : tables) {
@@ -164,27 +163,13 @@ void CheckDuplicates(const std::vector<Question>& questions, std::vector<Fault>&
     }
 }
 
-// A question's own title is found by its name: a title key that names no question (a renamed
-// question, a typo) is never shown, and its question shows its type's title instead.
-void CheckOwnTitles(const Tables& tables, const std::vector<Question>& questions,
-                    std::vector<Fault>& faults) {
-    std::set<std::string> keys;
-    for (const auto& question : questions) {
-        keys.insert(QuestionTitle::OwnKey(question));
-    }
-    for (const auto& [locale, table] : tables) {
-        std::set<std::string> orphans;
-        for (const auto& entry : table) {
-            if (entry.first.starts_with(QuestionTitle::KeyPrefix) &&
-                !keys.contains(std::string(entry.first))) {
-                orphans.insert(std::string(entry.first));
-            }
-        }
-        for (const auto& key : orphans) {
-            faults.push_back({locale, "title key '" + key +
-                                          "' names no question of the catalogue (the question "
-                                          "it was meant for shows its type's title)"});
-        }
+// A question's own title key that a table lacks is never shown: the question shows its type's
+// title in that language instead.
+void CheckTitle(const Question& question, const std::string& locale, const TextTable& table,
+                std::vector<Fault>& faults) {
+    if (!question.TitleKey().empty() && !Find(table, question.TitleKey())) {
+        faults.push_back({question.Name(), locale + ": title key '" + question.TitleKey() +
+                                               "' missing (its type's title shows instead)"});
     }
 }
 
@@ -343,6 +328,7 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
     if (questions) {
         for (const auto& question : *questions) {
             reported.insert(question.Words());
+            reported.insert(question.TitleKey());
         }
     }
     CheckSameKeys(tables, reported, faults);
@@ -351,10 +337,10 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
     if (questions) {
         report.questionCount = questions->size();
         CheckDuplicates(*questions, faults);
-        CheckOwnTitles(tables, *questions, faults);
         for (const auto& question : *questions) {
             for (const auto& [locale, table] : tables) {
                 CheckAnswer(question, locale, table, alphabets[locale], faults);
+                CheckTitle(question, locale, table, faults);
             }
             for (const std::string& sprite :
                  {question.SpriteName(), question.SpriteName() + "_ok"}) {

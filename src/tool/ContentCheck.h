@@ -12,8 +12,8 @@
 // QuestionsContainer, each locale's text table through TextHelper, the pictures as the raw
 // resources the picture controller loads; and that every other resource (UI art, fonts, audio
 // clips) decodes whole, and every clip the game plays by name is there, and that every
-// question's own title (QuestionTitle) names a question. Finds the faults that would break or
-// spoil play before a player meets them.
+// question's own title key is in every table. Finds the faults that would break or spoil play
+// before a player meets them.
 class ContentCheck {
 public:
     static constexpr int PictureSide = 512;

@@ -18,7 +18,6 @@
 #include "localization/LocalizedText.h"
 #include "localization/TextHelper.h"
 #include "model/Question.h"
-#include "model/QuestionTitle.h"
 #include "scenes/ServiceHolder.h"
 #include "services/AdsHelper.h"
 #include "services/AdsPackage.h"
@@ -129,29 +128,21 @@ TEST_F(CommonSceneTest, ShareNamesTheTypeAndTheStorePageAndPointsAtTheLastTouch)
     EXPECT_TRUE(harness.LogContains("[CommonScene] ShareScreenshot : text='" + expected + "'"));
 }
 
-// The game's content gives some questions a title of their own (an odd one out is not "What
-// does it make?"); the friend reads the same title as the player.
-TEST_F(CommonSceneTest, ShareQuotesTheQuestionsOwnTitleWhereTheContentGivesOne) {
-    TextHelper::HasText("");  // loads the table
-    std::string own;
-    for (const auto& [key, text] : TextHelper::Table()) {
-        if (key.starts_with(QuestionTitle::KeyPrefix)) {
-            own = std::string(key);
-            break;
-        }
-    }
-    ASSERT_FALSE(own.empty()) << "no question of the content has its own title";
-    const std::string name = own.substr(QuestionTitle::KeyPrefix.size());
+// A question with a title of its own (an odd one out is not "What does it make?") is shared
+// with that title: the friend reads what the player read.
+TEST_F(CommonSceneTest, ShareQuotesTheQuestionsOwnTitleWhereItHasOne) {
+    const std::string own = "QuestionTitle_odd_one_out";
+    ASSERT_TRUE(TextHelper::HasText(own)) << "the game's texts hold the odd one out's title";
     ASSERT_NE(TextHelper::GetText(own), TextHelper::GetText("QuestionType_logic"));
 
     auto sheet = std::make_unique<RecordingShareSheet>();
     RecordingShareSheet& shared = *sheet;
     NativeShare::Install(std::move(sheet));
-    Common().ShareScreenshot(Question(name, QuestionType::Logic, name, "words_" + name));
-    EXPECT_EQ(shared.texts, std::vector<std::string>{"Can you help me with this one in Picture "
-                                                     "Quiz? \"" +
-                                                     TextHelper::GetText(own) + "\" " +
-                                                     AppLinks::StorePage()});
+    Common().ShareScreenshot(Question("odd", QuestionType::Logic, "odd", "words_odd", own));
+    EXPECT_EQ(shared.texts,
+              std::vector<std::string>{"Can you help me with this one in Picture "
+                                       "Quiz? \"" +
+                                       TextHelper::GetText(own) + "\" " + AppLinks::StorePage()});
 }
 
 TEST_F(CommonSceneTest, MakesItsSavingObjectAndStopsTheSoundsWhenItsSceneEnds) {

@@ -115,21 +115,20 @@ TEST_F(QuestionImageControllerTest, AMissingPictureFailsWithItsPathAndShowsNothi
     EXPECT_EQ(view->GetSprite()->Name(), "shadow_apple_ok");
 }
 
-// The content gives a question its own title where its type's would mislead; every other
-// question keeps its type's. The choice follows the table of the language being played.
-TEST_F(QuestionImageControllerTest, AQuestionsOwnTitleStandsWhereTheTableHasOneElseItsTypes) {
+// The catalogue gives a question its own title where its type's would mislead; every other
+// question, and one whose title key the table of the language being played lacks, keeps its
+// type's.
+TEST_F(QuestionImageControllerTest, AQuestionsOwnTitleStandsWhereTheTableHasItElseItsTypes) {
     testing_support::ScopedTempDir root("pq-titles");
     const auto picture = testing_support::ResourceBytes("questions/images/shadow_apple.jpg");
     root.Write("questions/images/pic.jpg", std::string(picture.begin(), picture.end()));
+    // One own title whose text is its key: still a text of the table.
     root.Write("languages/en/main.properties",
-               "QuestionType_logic=What does it make?\nQuestionType_shadows=Whose shadow?\n");
-    // Own titles in a file of their own, and one whose text is its key (still a text).
-    root.Write("languages/en/titles.properties",
-               "QuestionTitle_odd_fox=Which is the odd one out?\n"
-               "QuestionTitle_same=QuestionTitle_same\n");
+               "QuestionType_logic=What does it make?\nQuestionType_shadows=Whose shadow?\n"
+               "Title_odd=Which one is the odd one out?\nTitle_same=Title_same\n");
     root.Write("languages/ru/main.properties",
-               "QuestionType_logic=Что получится?\nQuestionType_shadows=Чья тень?\n");
-    root.Write("languages/ru/titles.properties", "QuestionTitle_odd_fox=Что здесь лишнее?\n");
+               "QuestionType_logic=Что получится?\nQuestionType_shadows=Чья тень?\n"
+               "Title_odd=Что здесь лишнее?\n");
     engine::Resources::SetRoot(root.Path());
 
     engine::GameObject& chip = engine::CreateObject("title", &view->gameObject());
@@ -138,23 +137,25 @@ TEST_F(QuestionImageControllerTest, AQuestionsOwnTitleStandsWhereTheTableHasOneE
 
     struct Case {
         const char* locale;
-        const char* name;
         QuestionType type;
+        const char* titleKey;
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {"en", "odd_fox", QuestionType::Logic, "Which is the odd one out?"},
-        {"en", "sum_fox", QuestionType::Logic, "What does it make?"},
-        {"en", "shadow_fox", QuestionType::Shadow, "Whose shadow?"},
-        {"en", "same", QuestionType::Logic, "QuestionTitle_same"},
-        {"ru", "odd_fox", QuestionType::Logic, "Что здесь лишнее?"},
-        {"ru", "sum_fox", QuestionType::Logic, "Что получится?"},
-        {"ru", "same", QuestionType::Logic, "Что получится?"},  // no own title in Russian
+        {"en", QuestionType::Logic, "Title_odd", "Which one is the odd one out?"},
+        {"en", QuestionType::Logic, "", "What does it make?"},
+        {"en", QuestionType::Shadow, "", "Whose shadow?"},
+        {"en", QuestionType::Shadow, "Title_odd", "Which one is the odd one out?"},
+        {"en", QuestionType::Logic, "Title_same", "Title_same"},
+        {"en", QuestionType::Logic, "Title_nowhere", "What does it make?"},
+        {"ru", QuestionType::Logic, "Title_odd", "Что здесь лишнее?"},
+        {"ru", QuestionType::Logic, "", "Что получится?"},
+        {"ru", QuestionType::Logic, "Title_same", "Что получится?"},  // not in Russian
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.locale) + " " + c.name);
+        SCOPED_TRACE(std::string(c.locale) + " '" + c.titleKey + "'");
         TextHelper::OnLanguageChanged(c.locale);
-        images->Setup(Question(c.name, c.type, "pic", "words"));
+        images->Setup(Question("q", c.type, "pic", "words", c.titleKey));
         EXPECT_EQ(text.Text(), c.shown);
     }
 }

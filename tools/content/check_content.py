@@ -10,9 +10,9 @@ fits the slots and the letter pool (words of 2..12 code units, at most 20 letter
 spaces, only letters of the locale's alphabet except its last, never-drawn character); every
 picture and its "_ok" variant is a decodable 512x512 baseline JPEG; every audio clip is an OGG
 Vorbis file; the UI art decodes, and its 2x and 3x sets hold the same pictures at exactly twice
-and three times the size; every question's own title ("QuestionTitle_" + its name) names a
-question, and every title, the types' and the questions' own, fits the chip over the picture
-on one line. Exits 1 and lists every fault when any is found.
+and three times the size; every question's own title key (its optional "title") is a text of
+every table, and every title, the types' and the questions' own, fits the chip over the
+picture on one line. Exits 1 and lists every fault when any is found.
 """
 import json
 import os
@@ -308,7 +308,16 @@ class Checker:
                 seen.add(q[member])
 
     def check_titles(self, questions):
-        names = {q["name"] for q in questions}
+        for q in questions:
+            title = q.get("title")
+            if title is None:
+                continue
+            if not isinstance(title, str):
+                self.fault(f"catalogue: '{q['name']}' has a title that is not a text key")
+                continue
+            for locale in LOCALES:
+                if title not in self.tables[locale]:
+                    self.fault(f"{locale}: {q['name']}: title key '{title}' missing")
         fonts = os.path.join(self.res, "fonts")
         ttf = sorted(f for f in os.listdir(fonts) if f.endswith(".ttf")) \
             if os.path.isdir(fonts) else []
@@ -324,9 +333,6 @@ class Checker:
             measure = lambda text: big.getlength(text) / 100 * CHIP_LINE  # noqa: E731
         for locale in LOCALES:
             for key, (value, source, line) in sorted(self.tables[locale].items()):
-                if key.startswith(TITLE_PREFIX) and key[len(TITLE_PREFIX):] not in names:
-                    self.fault(f"{source}:{line}: title key '{key}' names no question of the "
-                               "catalogue")
                 if key.startswith((TITLE_PREFIX, TYPE_TITLE_PREFIX)) and measure:
                     width = measure(value)
                     if width > CHIP_TEXT_WIDTH:

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Makes every question picture and its solved variant, the catalogue, both words tables and
-both tables of questions' own titles from the kept rows of the candidate table
-(candidates.tsv), in their places.
+"""Makes every question picture and its solved variant, the catalogue (with the own title of
+each question that has one, see titles.py) and both words tables from the kept rows of the
+candidate table (candidates.tsv), in their places.
 
 Pictures are 512x512 baseline JPEGs composed with Pillow from Twemoji SVGs (CC-BY 4.0),
 flag-icons SVGs (MIT) and @svg-maps/world outlines (CC-BY 4.0), rasterised by librsvg.
@@ -65,8 +65,11 @@ def main():
         img, ok = draw(q)
         save_jpeg(img, q["id"])
         save_jpeg(ok, q["id"] + "_ok")
-        records.append({"name": q["id"], "questionType": q["type"], "spriteName": q["id"],
-                        "words": "words_" + q["id"]})
+        record = {"name": q["id"], "questionType": q["type"], "spriteName": q["id"],
+                  "words": "words_" + q["id"]}
+        if titles.key(q):
+            record["title"] = titles.key(q)
+        records.append(record)
     with open(os.path.join(MODEL, "questions.json"), "w", encoding="utf-8") as f:
         json.dump({"questions": records}, f, ensure_ascii=False, indent=2)
         f.write("\n")
@@ -74,15 +77,9 @@ def main():
         "en": "# Answers of the questions, one key per question; \"|\" separates two words.\n",
         "ru": "# Ответы на вопросы, по ключу на вопрос; \"|\" разделяет два слова. Ё пишется как Е.\n",
     }
-    title_headers = {
-        "en": "# Questions' own titles over the picture, where the type's title does not fit.\n",
-        "ru": "# Заголовки над картинкой для вопросов, которым не подходит заголовок их типа.\n",
-    }
     for locale in ("en", "ru"):
         write_properties(os.path.join(RES, "languages", locale, "words.properties"),
                          headers[locale], [("words_" + q["id"], q[locale]) for q in questions])
-        write_properties(os.path.join(RES, "languages", locale, titles.FILE),
-                         title_headers[locale], titles.entries(questions, locale))
     print(len(questions), "questions")
 
 

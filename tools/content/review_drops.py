@@ -90,6 +90,8 @@ DROPS = {
     "logic_odd_blouse": "SHIRT fits as well (РУБАШКА): a shirt with a collar and buttons",
     "logic_odd_sunrise": "SUNSET fits as well: only the slots tell the sun on the sea from a "
                          "sunset",
+    "logic_odd_dollar": "MONEY fits as well (ДЕНЬГИ is as long as ДОЛЛАР): a banknote, nothing "
+                        "says which money",
     "logic_next_goose": "DUCK fits as well (УТКА is as long as ГУСЬ), or SWAN: a white bird",
     "logic_next_ferry": "SHIP fits as well: a white ship on the sea",
     "logic_next_timer": "CLOCK fits as well (as long as TIMER): the timer reads as a clock",
