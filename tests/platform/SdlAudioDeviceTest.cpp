@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -165,6 +166,77 @@ TEST(SdlAudioDeviceTest, TheDiskDriverRecordsWhatPlaysAndTheFileIsCompleteOnClos
         nonZero += b != 0 ? 1 : 0;
     }
     EXPECT_GT(nonZero, 1000u) << "the click is in the recording";
+}
+
+using Clips = std::vector<engine::AudioClipPtr>;
+
+// What the disk driver recorded of a device that `play` used (the clips it returns kept), after
+// `wait` (or, when `until` is given, as soon as the recording so far satisfies it, within 10 s).
+std::vector<char> Recording(const std::function<Clips(SdlAudioDevice&)>& play,
+                            std::chrono::milliseconds wait,
+                            const std::function<bool(const std::vector<char>&)>& until = nullptr) {
+    const testing_support::ScopedTempDir dir("picquiz-audio");
+    const fs::path file = dir / "output.raw";
+    const auto read = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    };
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+        auto device = SdlAudioDevice::Open();
+        if (!device) {
+            ADD_FAILURE() << "the disk driver does not open";
+            return {};
+        }
+        const Clips kept = play(*device);
+        const auto end =
+            std::chrono::steady_clock::now() + (until ? std::chrono::seconds(10) : wait);
+        while (std::chrono::steady_clock::now() < end && !(until && until(read()))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return read();
+}
+
+std::size_t NonZero(const std::vector<char>& bytes) {
+    return static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
+}
+
+// Looping music plays from its decode, which ends on a thread of its own: it is heard once that
+// is done, and a loop stopped (or taken over) meanwhile stays silent when it is.
+TEST(SdlAudioDeviceTest, LoopingMusicIsHeardOnceDecodedAndNotAfterItStopped) {
+    const auto heard = Recording(
+        [](SdlAudioDevice& device) -> Clips {
+            const auto music = device.LoadStream("music_game", MusicBytes());
+            EXPECT_TRUE(music && device.IsPlaying(device.Play(*music, 1.0f, true)));
+            return Clips{music};
+        },
+        {}, [](const std::vector<char>& bytes) { return NonZero(bytes) > 10'000; });
+    EXPECT_GT(NonZero(heard), 10'000u) << "the music is in the recording";
+
+    const auto stopped = Recording(
+        [](SdlAudioDevice& device) -> Clips {
+            const auto music = device.LoadStream("music_game", MusicBytes());
+            const auto other = device.LoadStream("music_game", MusicBytes());
+            if (!music || !other) {
+                ADD_FAILURE() << "the music does not load";
+                return Clips{};
+            }
+            const int voice = device.Play(*music, 1.0f, true);
+            device.Stop(voice);
+            EXPECT_FALSE(device.IsPlaying(voice));
+            const int taken = device.Play(*other, 1.0f, true);
+            device.Play(*music, 1.0f, true);
+            EXPECT_FALSE(device.IsPlaying(taken)) << "a newer loop takes the music over";
+            device.Stop(voice + 2);
+            return Clips{music, other};
+        },
+        std::chrono::milliseconds(1500));
+    EXPECT_GT(stopped.size(), 10'000u);
+    EXPECT_EQ(NonZero(stopped), 0u) << "nothing sounds after the music was stopped";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ Loaded Load() {
                 Resolve(object, "Mix_CloseAudio", m.CloseAudio, e) &&
                 Resolve(object, "Mix_QuerySpec", m.QuerySpec, e) &&
                 Resolve(object, "Mix_AllocateChannels", m.AllocateChannels, e) &&
+                Resolve(object, "Mix_ReserveChannels", m.ReserveChannels, e) &&
                 Resolve(object, "Mix_LoadWAV_RW", m.LoadWAV_RW, e) &&
                 Resolve(object, "Mix_FreeChunk", m.FreeChunk, e) &&
                 Resolve(object, "Mix_LoadMUS_RW", m.LoadMUS_RW, e) &&

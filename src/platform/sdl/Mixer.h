@@ -17,6 +17,7 @@ struct MixerLibrary {
     decltype(&::Mix_CloseAudio) CloseAudio;
     decltype(&::Mix_QuerySpec) QuerySpec;
     decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_ReserveChannels) ReserveChannels;
     decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_LoadMUS_RW) LoadMUS_RW;

@@ -47,8 +47,12 @@ struct SdlAudioDevice::ClipData {
     std::string name;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     bool streamed = false;
-    bool failed = false;       // does not decode: stays silent, logged once
-    SdlPtr<Mix_Chunk> chunk;   // decoded
+    bool failed = false;      // does not decode: stays silent, logged once
+    SdlPtr<Mix_Chunk> chunk;  // decoded
+    // A streamed clip's whole decode, to loop from memory; tried once.
+    SdlPtr<Mix_Chunk> loop;
+    bool decoding = false;
+    bool loopFailed = false;
     SdlPtr<SDL_RWops> reader;  // the stream's, over `bytes`
     SdlPtr<Mix_Music> music;   // streamed; goes before its reader and bytes
 };
@@ -93,6 +97,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
 }
 
 bool SdlAudioDevice::Start(std::string* error) {
+    const std::lock_guard hold(lock_);
     if (tried_) {
         return open_;
     }
@@ -148,6 +153,7 @@ bool SdlAudioDevice::OpenDevice(std::string* error) {
     mixer_->QuerySpec(&frequency_, &format, &outputChannels_);
     bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
     mixer_->AllocateChannels(InitialMixChannels);
+    mixer_->ReserveChannels(LoopChannel + 1);
     // What was asked for while the device was closed: decode the clips, start the loops.
     for (const auto& kept : std::exchange(clips_, {})) {
         if (const auto clip = kept.lock()) {
@@ -156,21 +162,27 @@ bool SdlAudioDevice::OpenDevice(std::string* error) {
     }
     for (const auto& [voice, loop] : std::exchange(waiting_, {})) {
         if (const auto clip = loop.clip.lock()) {
-            PlayNow(*clip, voice, loop.volume, true);
+            PlayNow(clip, voice, loop.volume, true);
         }
     }
     return true;
 }
 
-SdlAudioDevice::~SdlAudioDevice() = default;
+SdlAudioDevice::~SdlAudioDevice() {
+    for (std::thread& decoder : decoders_) {
+        decoder.join();
+    }
+}
 
 engine::AudioClipPtr SdlAudioDevice::LoadClip(const std::string& name,
                                               const std::vector<std::uint8_t>& bytes) {
+    const std::lock_guard hold(lock_);
     return Keep(name, std::make_shared<const std::vector<std::uint8_t>>(bytes), false);
 }
 
 engine::AudioClipPtr SdlAudioDevice::LoadStream(
     const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    const std::lock_guard hold(lock_);
     return Keep(name, std::move(bytes), true);
 }
 
@@ -229,40 +241,54 @@ bool SdlAudioDevice::Prepare(ClipData& clip) {
 }
 
 int SdlAudioDevice::Play(const engine::AudioClip& clip, float volume, bool loop) {
-    auto* data = static_cast<ClipData*>(clip.Data().get());
+    // The clip is one of this device's: its data is a ClipData it made.
+    const auto data = std::static_pointer_cast<ClipData>(clip.Data());
+    const std::lock_guard hold(lock_);
     if (!data || data->failed) {
         return -1;
     }
     const int voice = nextVoice_++;
     if (!open_) {
         if (loop) {
-            // The clip is one of this device's: its data is a ClipData it made.
-            waiting_[voice] = WaitingLoop{std::static_pointer_cast<ClipData>(clip.Data()), volume};
+            waiting_[voice] = WaitingLoop{data, volume};
         }
         return voice;
     }
-    return PlayNow(*data, voice, volume, loop);
+    return PlayNow(data, voice, volume, loop);
 }
 
-int SdlAudioDevice::PlayNow(ClipData& clip, int voice, float volume, bool loop) {
-    if (clip.music) {
-        if (mixer_->PlayMusic(clip.music.get(), loop ? -1 : 1) != 0) {
+int SdlAudioDevice::PlayNow(const std::shared_ptr<ClipData>& clip, int voice, float volume,
+                            bool loop) {
+    if (clip->music) {
+        StopMusic();
+        musicVoice_ = voice;
+        if (loop && !clip->loopFailed) {
+            pending_ = PendingLoop{clip, voice, volume};
+            voiceChannels_[voice] = PendingChannel;
+            if (clip->loop) {
+                StartLoop(std::exchange(pending_, {}));
+            } else if (!clip->decoding) {
+                StartDecode(clip);
+            }
+            return voice;
+        }
+        if (mixer_->PlayMusic(clip->music.get(), loop ? -1 : 1) != 0) {
+            musicVoice_ = 0;
             return -1;
         }
         mixer_->VolumeMusic(ToMixVolume(volume));
-        musicVoice_ = voice;
         voiceChannels_[voice] = MusicChannel;
         return voice;
     }
-    if (!clip.chunk) {
+    if (!clip->chunk) {
         return -1;
     }
-    int channel = mixer_->PlayChannel(-1, clip.chunk.get(), loop ? -1 : 0);
+    int channel = mixer_->PlayChannel(-1, clip->chunk.get(), loop ? -1 : 0);
     if (channel < 0) {
         // Every channel is busy: double them and try once more.
         const int count = mixer_->AllocateChannels(-1);
         mixer_->AllocateChannels(std::max(InitialMixChannels, count * 2));
-        channel = mixer_->PlayChannel(-1, clip.chunk.get(), loop ? -1 : 0);
+        channel = mixer_->PlayChannel(-1, clip->chunk.get(), loop ? -1 : 0);
     }
     if (channel < 0) {
         return -1;
@@ -280,6 +306,52 @@ int SdlAudioDevice::PlayNow(ClipData& clip, int voice, float volume, bool loop) 
     return voice;
 }
 
+void SdlAudioDevice::StopMusic() {
+    const int channel = ChannelOf(musicVoice_);
+    if (channel == MusicChannel) {
+        mixer_->HaltMusic();
+    } else if (channel == LoopChannel) {
+        mixer_->HaltChannel(LoopChannel);
+    }
+    pending_ = {};
+    voiceChannels_.erase(musicVoice_);
+    musicVoice_ = 0;
+}
+
+void SdlAudioDevice::StartLoop(const PendingLoop& loop) {
+    const ClipData& clip = *loop.clip;
+    if (clip.loop && mixer_->PlayChannel(LoopChannel, clip.loop.get(), -1) == LoopChannel) {
+        mixer_->Volume(LoopChannel, ToMixVolume(loop.volume));
+        channelVoices_[static_cast<std::size_t>(LoopChannel)] = loop.voice;
+        voiceChannels_[loop.voice] = LoopChannel;
+    } else if (mixer_->PlayMusic(clip.music.get(), -1) == 0) {
+        mixer_->VolumeMusic(ToMixVolume(loop.volume));
+        voiceChannels_[loop.voice] = MusicChannel;
+    } else {
+        voiceChannels_.erase(loop.voice);
+        musicVoice_ = 0;
+    }
+}
+
+void SdlAudioDevice::StartDecode(const std::shared_ptr<ClipData>& clip) {
+    clip->decoding = true;
+    decoders_.emplace_back([this, clip = std::shared_ptr<ClipData>(clip)]() mutable {
+        // The music waits for it, not the sounds or the frames.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        const auto size = static_cast<int>(clip->bytes->size());
+        SdlPtr<SDL_RWops> reader(SDL_RWFromConstMem(clip->bytes->data(), size));
+        Mix_Chunk* whole = reader ? mixer_->LoadWAV_RW(reader.get(), 0) : nullptr;
+        const std::lock_guard hold(lock_);
+        clip->decoding = false;
+        clip->loop.reset(whole);
+        clip->loopFailed = whole == nullptr;
+        if (pending_.clip == clip) {
+            StartLoop(std::exchange(pending_, {}));
+        }
+        clip.reset();  // a clip let go of meanwhile goes here, under the lock
+    });
+}
+
 int SdlAudioDevice::ChannelOf(int voice) const {
     const auto it = voiceChannels_.find(voice);
     if (it == voiceChannels_.end()) {
@@ -288,6 +360,9 @@ int SdlAudioDevice::ChannelOf(int voice) const {
     const int channel = it->second;
     if (channel == MusicChannel) {
         return musicVoice_ == voice && mixer_->PlayingMusic() != 0 ? MusicChannel : -1;
+    }
+    if (channel == PendingChannel) {
+        return musicVoice_ == voice && pending_.voice == voice ? PendingChannel : -1;
     }
     if (static_cast<std::size_t>(channel) >= channelVoices_.size() ||
         channelVoices_[static_cast<std::size_t>(channel)] != voice ||
@@ -298,17 +373,21 @@ int SdlAudioDevice::ChannelOf(int voice) const {
 }
 
 void SdlAudioDevice::Stop(int voice) {
+    const std::lock_guard hold(lock_);
     waiting_.erase(voice);
+    if (voice != 0 && voice == musicVoice_) {
+        StopMusic();
+        return;
+    }
     const int channel = ChannelOf(voice);
-    if (channel == MusicChannel) {
-        mixer_->HaltMusic();
-    } else if (channel >= 0) {
+    if (channel >= 0) {
         mixer_->HaltChannel(channel);
     }
     voiceChannels_.erase(voice);
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
+    const std::lock_guard hold(lock_);
     if (!open_) {
         return waiting_.count(voice) != 0;
     }
@@ -316,6 +395,7 @@ bool SdlAudioDevice::IsPlaying(int voice) const {
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
+    const std::lock_guard hold(lock_);
     if (const auto it = waiting_.find(voice); it != waiting_.end()) {
         it->second.volume = volume;
         return;
@@ -323,6 +403,8 @@ void SdlAudioDevice::SetVolume(int voice, float volume) {
     const int channel = ChannelOf(voice);
     if (channel == MusicChannel) {
         mixer_->VolumeMusic(ToMixVolume(volume));
+    } else if (channel == PendingChannel) {
+        pending_.volume = volume;
     } else if (channel >= 0) {
         mixer_->Volume(channel, ToMixVolume(volume));
     }
