@@ -19,6 +19,9 @@ from pathlib import Path
 
 PAGE_FILES = ["index.html", "page.js", "page.css", "manifest.webmanifest"]
 GAME_FILES = ["picquiz-web.js", "picquiz-web.wasm", "picquiz-web.data"]
+# The UI art by density: the page loads the one set its screen needs, and the service worker
+# keeps what the page loaded (not in its core list: a phone would fetch all three).
+ART_FILES = [f"art-{scale}x.{kind}" for scale in (1, 2, 3) for kind in ("js", "data")]
 ICON_SIZES = [192, 512]
 
 
@@ -112,7 +115,7 @@ def stamp(site):
     files = json.loads((site / "files.json").read_text())
     core = PAGE_FILES + GAME_FILES + ["files.json"] + [f"icon-{size}.png" for size in ICON_SIZES]
     hasher = hashlib.sha256()
-    for name in core:
+    for name in core + ART_FILES:
         hasher.update(name.encode() + b"\0" + (site / name).read_bytes())
     for path, version in sorted(files["files"].items()):
         hasher.update(f"{path}\0{version}\n".encode())

@@ -11,6 +11,7 @@
   var status = loading.querySelector(".status");
   var russian = /^ru\b/i.test(navigator.language || "");
   var LOCK = "picquiz-game";
+  var started = false;  // the game's first frame is on the canvas
 
   function text(english, russianText) { return russian ? russianText : english; }
 
@@ -166,11 +167,16 @@
     pqFail: failed,
     pqFirstFrame: function () {
       performance.mark("picquiz-first-frame");
+      started = true;
       status.textContent = "";
       loading.classList.add("done");
       if ("serviceWorker" in navigator) {
         navigator.serviceWorker.register("sw.js").catch(function (error) {
           console.warn("[page] no service worker: " + error);
+        });
+        // The worker keeps the art this page loaded with the game.
+        navigator.serviceWorker.ready.then(function (registration) {
+          registration.active.postMessage({keep: [Module.pqArt + ".js", Module.pqArt + ".data"]});
         });
       }
     },
@@ -191,6 +197,25 @@
     printErr: function (line) { console.warn(line); },
   };
 
+  // The UI art comes in one package per density (art-1x, art-2x, art-3x); this screen's is the
+  // least dense one at least as dense as the largest 9:16 frame the screen shows upright, the
+  // game's own rule for its frame (10 world units high, 100 pixels a unit at 1x). Smaller
+  // frames (a window, a phone turned) draw from it too; a larger one (the page zoomed in) draws
+  // from it scaled up.
+  function artScale() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(screen.width || 0, window.innerWidth), h = Math.max(screen.height || 0, window.innerHeight);
+    var frameHeight = Math.min(Math.max(w, h), Math.min(w, h) * 16 / 9) * dpr;
+    return Math.min(3, Math.max(1, Math.ceil(frameHeight / 10 / 100 - 1e-3)));
+  }
+  Module.pqArt = "art-" + artScale() + "x";
+
+  // A package that does not arrive fails in an event of its own: before the first frame, that
+  // is a start that failed.
+  window.addEventListener("error", function (event) {
+    if (!started) failed(String(event.message || event.error));
+  });
+
   // Which files come one by one (question pictures, music), each with its content's hash.
   function start() {
     fetch("files.json").then(function (response) {
@@ -203,10 +228,14 @@
         return "resources/" + file + (list.files[file] ? "?v=" + list.files[file] : "");
       };
       Module.pqResourceUrl = function (path) { return byPath[path] ? Module.pqFileUrl(byPath[path]) : null; };
-      var script = document.createElement("script");
-      script.src = "picquiz-web.js";
-      script.onerror = function () { failed("picquiz-web.js did not load"); };
-      document.body.appendChild(script);
+      // The art's package first: it puts its files in place before the game starts.
+      [Module.pqArt + ".js", "picquiz-web.js"].forEach(function (file) {
+        var script = document.createElement("script");
+        script.src = file;
+        script.async = false;  // run in this order
+        script.onerror = function () { failed(file + " did not load"); };
+        document.body.appendChild(script);
+      });
     }).catch(function (error) { failed(String(error)); });
   }
 

@@ -5,14 +5,19 @@
 //   first frame: from the page's start (navigation) to its first frame on the canvas;
 //   frame: a whole frame drawn and finished on the canvas (the game: its game scene), median;
 //   memory: what the page holds, the wasm memory plus the JS heap plus the canvas bitmaps.
-// Usage: node bench/web/budgets.mjs [ROUNDS]   (after the web preset is built; scripts/compare web)
+// Usage: node bench/web/budgets.mjs [ROUNDS] [--before SITE]   (after the web preset is built;
+// scripts/compare web). --before also measures an older build's site folder (a copy of
+// build/web/site), its loads taken in turn with the others, and gives the ratio now/before.
 import {readFileSync, existsSync} from 'node:fs';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {dump, launch, root, serve, tap, until} from '../../tests/web/support.mjs';
 
-const rounds = Number(process.argv[2] || 5);
+const args = process.argv.slice(2);
+const beforeAt = args.indexOf('--before');
+const beforeSite = beforeAt >= 0 ? path.resolve(args.splice(beforeAt, 2)[1]) : null;
+const rounds = Number(args[0] || 5);
 const gameSite = path.join(root, 'build/web/site');
 const minimalSite = path.join(root, 'build/web/bench-site');
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -69,18 +74,21 @@ const ratio = (a, b) => (a / b).toFixed(2);
 
 const game = await serve(gameSite);
 const minimal = await serve(minimalSite);
+const older = beforeSite ? await serve(beforeSite) : null;
 const browser = await launch();
-const results = {game: [], minimal: []};
+const results = {game: [], minimal: [], before: []};
 try {
   await measure(browser, game, gameSite, true);  // warm-up: the browser's own start
   for (let i = 0; i < rounds; ++i) {
     results.game.push(await measure(browser, game, gameSite, true));
     results.minimal.push(await measure(browser, minimal, minimalSite, false));
+    if (older) results.before.push(await measure(browser, older, beforeSite, true));
   }
 } finally {
   await browser.close();
   game.stop();
   minimal.stop();
+  older?.stop();
 }
 
 const rows = [
@@ -92,13 +100,20 @@ const rows = [
 const version = (await import('node:child_process')).execFileSync('/usr/bin/chromium', ['--version'], {stdio: ['ignore', 'pipe', 'ignore']}).toString().trim();
 console.log(`== Web budgets: the game's page vs the minimal emscripten page (one picture, one text)`);
 console.log(`   ${version} headless, 390x844 at 3x with touch, fresh context per load; median of ${rounds} loads each`);
-console.log(`   ${'measure'.padEnd(24)} ${'game'.padStart(10)} ${'minimal'.padStart(10)} ${'ratio'.padStart(7)}  goal`);
+const then = older ? `${'before'.padStart(10)} ${'now/bef'.padStart(7)} ` : '';
+if (older) console.log(`   before: ${beforeSite}`);
+console.log(`   ${'measure'.padEnd(24)} ${'game'.padStart(10)} ${'minimal'.padStart(10)} ${'ratio'.padStart(7)}  ${then}goal`);
 let over = 0;
 for (const [name, key, show, goal, says] of rows) {
   const g = median(results.game.map((r) => r[key]));
   const m = median(results.minimal.map((r) => r[key]));
   const ok = g <= goal;
   over += ok ? 0 : 1;
-  console.log(`   ${name.padEnd(24)} ${show(g).toFixed(1).padStart(10)} ${show(m).toFixed(1).padStart(10)} ${(ratio(g, m) + 'x').padStart(7)}  ${says}${ok ? '' : '  OVER'}`);
+  let was = '';
+  if (older) {
+    const b = median(results.before.map((r) => r[key]));
+    was = `${show(b).toFixed(1).padStart(10)} ${(ratio(g, b) + 'x').padStart(7)} `;
+  }
+  console.log(`   ${name.padEnd(24)} ${show(g).toFixed(1).padStart(10)} ${show(m).toFixed(1).padStart(10)} ${(ratio(g, m) + 'x').padStart(7)}  ${was}${says}${ok ? '' : '  OVER'}`);
 }
 process.exitCode = over ? 1 : 0;

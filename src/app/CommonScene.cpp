@@ -157,7 +157,7 @@ void CommonScene::OnLanguageChanged() {
 void CommonScene::ShareScreenshot(const Question& question) {
     const std::string text = TextFormat::Format(
         TextHelper::GetText("ShareMessage_text"),
-        {TextHelper::GetText(ModelUtils::GetNameTextKey(question.Type())), AppLinks::StorePage()});
+        {TextHelper::GetText(ModelUtils::GetTitleTextKey(question)), AppLinks::StorePage()});
     engine::Debug::Log("[CommonScene] ShareScreenshot : text='" + text + "'");
     NativeShare::Sheet().ShareScreenshot(text, engine::Input::LastTouchPosition());
 }

@@ -40,7 +40,8 @@ public:
     // object. A view that fails does not keep the others in the old language: the first
     // failure is raised after all were tried.
     void OnLanguageChanged();
-    // Shares a screenshot with the message naming the question's type and the store page.
+    // Shares a screenshot with the message quoting the title over the question's picture (its
+    // own or its type's) and the store page.
     void ShareScreenshot(const Question& question);
     void Quit();
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "localization/TextHelper.h"
+
 std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
     switch (questionType) {
         case QuestionType::Logic:
@@ -21,4 +23,9 @@ std::string ModelUtils::GetNameTextKey(QuestionType questionType) {
     }
     throw std::out_of_range("questionType: no question type " +
                             std::to_string(static_cast<int>(questionType)));
+}
+
+std::string ModelUtils::GetTitleTextKey(const Question& question) {
+    const std::string& own = question.TitleKey();
+    return !own.empty() && TextHelper::HasText(own) ? own : GetNameTextKey(question.Type());
 }

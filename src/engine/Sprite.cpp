@@ -63,12 +63,18 @@ std::string Reason(const std::string& error) {
     return error.empty() ? "no picture" : error;
 }
 
-// The file the art set `scale` draws from: its own, or the densest below it that has one.
+// The file the art set `scale` draws from: its own, or the densest below it that has one, or
+// where none below has one (a site that ships only the set its device needs) the least dense
+// above.
 Sprite::Source::Set& SetFor(Sprite::Source& source, int scale) {
     Sprite::Source::Set& set = source.sets[scale];
     if (!set.looked) {
         set.looked = true;
         for (int s = scale; s >= 1 && !set.file; --s) {
+            set.resource = InSet(source.path, s);
+            set.file = Resources::Find(set.resource);
+        }
+        for (int s = scale + 1; s <= Sprites::MaxArtScale && !set.file; ++s) {
             set.resource = InSet(source.path, s);
             set.file = Resources::Find(set.resource);
         }
@@ -142,6 +148,14 @@ SpriteState::~SpriteState() {
 
 bool Sprite::HasPixels() const {
     return !source_ || imageScale_ == Sprites::ArtScale();
+}
+
+std::string Sprite::File() const {
+    if (!source_) {
+        return {};
+    }
+    const auto& file = SetFor(*source_, Sprites::ArtScale()).file;
+    return file ? file->string() : std::string();
 }
 
 void Sprite::LetGoOfPixels() const {
@@ -224,19 +238,29 @@ SpritePtr DecodeOrLog(const std::vector<std::uint8_t>& bytes, std::string name,
 }
 
 // The resource picture under `path`: known by its header (decoded when first drawn), or decoded
-// now without a size reader. `found` tells whether there was a file (a broken one gives none,
-// logged).
+// now without a size reader. A picture whose 1x file is absent is known by the least dense set
+// that has it, at its size divided by that set's density (needs a size reader). `found` tells
+// whether there was a file (a broken one gives none, logged).
 SpritePtr LoadResource(std::string_view path, bool& found) {
     found = false;
-    const auto file = Resources::Find(path);
+    const Sprites::SizeReader& sizeReader = State().sizeReader;
+    const bool lazy = sizeReader && State().decoder;
+    int scale = 1;
+    std::string resource(path);
+    auto file = Resources::Find(resource);
+    for (int s = 2; !file && lazy && s <= Sprites::MaxArtScale && path.find('/') != path.npos;
+         ++s) {
+        scale = s;
+        resource = InSet(path, s);
+        file = Resources::Find(resource);
+    }
     auto bytes = file ? Resources::ReadFile(*file) : std::nullopt;
     if (!bytes) {
         return nullptr;
     }
     found = true;
-    const std::string source = "'" + std::string(path) + "' (" + file->string() + ")";
-    const Sprites::SizeReader& sizeReader = State().sizeReader;
-    if (!sizeReader || !State().decoder) {
+    const std::string source = "'" + resource + "' (" + file->string() + ")";
+    if (!lazy) {
         return DecodeOrLog(*bytes, NameOf(path), source);
     }
     std::string error;
@@ -245,13 +269,20 @@ SpritePtr LoadResource(std::string_view path, bool& found) {
         Debug::Log("[Sprites] cannot decode " + source + ": " + Reason(error));
         return nullptr;
     }
-    auto lazy = std::make_shared<Sprite::Source>();
-    lazy->path = std::string(path);
-    // The 1x file is the one just found.
-    lazy->sets[1].looked = true;
-    lazy->sets[1].file = *file;
-    lazy->sets[1].resource = lazy->path;
-    return std::make_shared<Sprite>(NameOf(path), std::move(lazy), size->width, size->height);
+    if (size->width % scale != 0 || size->height % scale != 0) {
+        Debug::Log("[Sprites] cannot decode " + source + ": " + std::to_string(size->width) + "x" +
+                   std::to_string(size->height) + " pixels are not a whole picture at " +
+                   std::to_string(scale) + "x");
+        return nullptr;
+    }
+    auto made = std::make_shared<Sprite::Source>();
+    made->path = std::string(path);
+    // The file just found is the one of its set.
+    made->sets[scale].looked = true;
+    made->sets[scale].file = *file;
+    made->sets[scale].resource = resource;
+    return std::make_shared<Sprite>(NameOf(path), std::move(made), size->width / scale,
+                                    size->height / scale);
 }
 }  // namespace
 

@@ -55,6 +55,10 @@ public:
     const std::shared_ptr<const Image>& GetImage() const;
     // Whether GetImage has its pixels without decoding.
     bool HasPixels() const;
+    // The file a resource picture's pixels come from in the art set in use (Sprites::UseArtFor);
+    // empty for given pixels or when no set has it. For a backend that decodes files itself (the
+    // browser's decoders, off the game's thread) and never asks for the pixels.
+    std::string File() const;
     // Whether its pixels can be let go and decoded again: a resource picture's can.
     bool CanLetGoOfPixels() const { return source_ != nullptr; }
     // Lets go of a resource picture's decoded pixels (none of given ones); they decode again

@@ -47,7 +47,7 @@ void QuestionImageController::Setup(const Question& question) {
     const float scale = factor * framing.scale;
     view.SetLocalScale({scale, scale, 1.0f});
     if (LocalizedText* title = _typeTitle.Get()) {
-        title->SetText(ModelUtils::GetNameTextKey(question.Type()));
+        title->SetText(ModelUtils::GetTitleTextKey(question));
     }
 
     Show(LoadQuestionSprite(question.SpriteName()));

@@ -29,7 +29,8 @@ public:
 
     void SetQuestionImage(engine::SpriteView* questionImage) { _questionImage = questionImage; }
     // The title over the picture that says what kind of question it is ("Whose eyes?"): the
-    // text of the type's name key, set with each question.
+    // question's own title or its type's (ModelUtils::GetTitleTextKey), chosen with each
+    // question in the language of the moment (the language changes only in the menu).
     void SetTypeTitle(LocalizedText* typeTitle) { _typeTitle = typeTitle; }
 
     // Frames the view for the question's type, titles it and shows its picture. A missing or

@@ -54,6 +54,11 @@ std::vector<std::string> TextHelper::GetText(const std::vector<std::string>& key
     return texts;
 }
 
+bool TextHelper::HasText(const std::string& key) {
+    CheckAndLoadIfNeeded();
+    return Current().textTable.contains(key);
+}
+
 void TextHelper::OnLanguageChanged(const std::string& localeFolder) {
     State& state = Current();
     state.textTable.clear();

@@ -24,6 +24,9 @@ public:
     static std::optional<std::string> GetText(const std::optional<std::string>& key);
     // The list form: each key's text, in order, under the same rule.
     static std::vector<std::string> GetText(const std::vector<std::string>& keys);
+    // Whether the table holds `key`, so a caller can choose another key where it does not (a
+    // text equal to its key is no sign of absence). Loads the current locale first, as GetText.
+    static bool HasText(const std::string& key);
 
     // Empties the table and loads `localeFolder` into it.
     static void OnLanguageChanged(const std::string& localeFolder);

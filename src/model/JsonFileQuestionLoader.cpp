@@ -19,7 +19,8 @@ std::string Where() {
 // The catalogue read as the parser goes, without a document in memory: only the question
 // records are made. The rules are the document's: the first fault in file order is the one
 // reported, but a text that is not JSON at all says so first; a key given twice counts with
-// its last value; members other than the four are passed over, whatever they hold.
+// its last value; members other than the four are passed over, whatever they hold, but for the
+// optional "title", taken where it is a string.
 class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
     // The questions, or none with the fault in `fault` (an unknown type in `unknownType`).
@@ -103,9 +104,9 @@ private:
     // Where the next value goes: the document itself, the root's "questions", an element of the
     // questions, a member of an element, or somewhere that does not matter.
     enum class Place { Root, Questions, Element, Member, Elsewhere };
-    // The four members of the element being read, as far as read.
+    // The four members of the element being read, and its optional title, as far as read.
     struct Element {
-        std::optional<std::string> name, type, sprite, words;
+        std::optional<std::string> name, type, sprite, words, title;
     };
 
     Place Here() const {
@@ -167,6 +168,7 @@ private:
                                            : key_ == "questionType" ? &element_.type
                                            : key_ == "spriteName"   ? &element_.sprite
                                            : key_ == "words"        ? &element_.words
+                                           : key_ == "title"        ? &element_.title
                                                                     : nullptr;
         if (!slot) {
             return;
@@ -199,7 +201,8 @@ private:
         }
         if (questionFault_.empty() && questionUnknownType_.empty()) {
             questions_.emplace_back(std::move(*element_.name), *type, std::move(*element_.sprite),
-                                    std::move(*element_.words));
+                                    std::move(*element_.words),
+                                    std::move(element_.title).value_or(std::string()));
         }
     }
 

@@ -122,8 +122,8 @@ void CheckTexts(const std::string& locale, const TextTable& table,
     }
 }
 
-// A key one locale has and another lacks shows as the key itself in the other. Words keys
-// and required keys are reported by their own checks.
+// A key one locale has and another lacks shows as the key itself in the other. Words keys,
+// title keys and required keys are reported by their own checks.
 void CheckSameKeys(const Tables& tables, const std::unordered_set<std::string>& reported,
                    std::vector<Fault>& faults) {
     for (const auto& [locale, table] : tables) {
@@ -160,6 +160,16 @@ void CheckDuplicates(const std::vector<Question>& questions, std::vector<Fault>&
                                                    "' is used by more than one question"});
             }
         }
+    }
+}
+
+// A question's own title key that a table lacks is never shown: the question shows its type's
+// title in that language instead.
+void CheckTitle(const Question& question, const std::string& locale, const TextTable& table,
+                std::vector<Fault>& faults) {
+    if (!question.TitleKey().empty() && !Find(table, question.TitleKey())) {
+        faults.push_back({question.Name(), locale + ": title key '" + question.TitleKey() +
+                                               "' missing (its type's title shows instead)"});
     }
 }
 
@@ -318,6 +328,7 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
     if (questions) {
         for (const auto& question : *questions) {
             reported.insert(question.Words());
+            reported.insert(question.TitleKey());
         }
     }
     CheckSameKeys(tables, reported, faults);
@@ -329,6 +340,7 @@ ContentCheck::Report ContentCheck::Run(const std::vector<std::string>& requiredK
         for (const auto& question : *questions) {
             for (const auto& [locale, table] : tables) {
                 CheckAnswer(question, locale, table, alphabets[locale], faults);
+                CheckTitle(question, locale, table, faults);
             }
             for (const std::string& sprite :
                  {question.SpriteName(), question.SpriteName() + "_ok"}) {

@@ -11,8 +11,9 @@
 // Checks the game's content the way the game reads it: the catalogue through
 // QuestionsContainer, each locale's text table through TextHelper, the pictures as the raw
 // resources the picture controller loads; and that every other resource (UI art, fonts, audio
-// clips) decodes whole, and every clip the game plays by name is there. Finds the faults that
-// would break or spoil play before a player meets them.
+// clips) decodes whole, and every clip the game plays by name is there, and that every
+// question's own title key is in every table. Finds the faults that would break or spoil play
+// before a player meets them.
 class ContentCheck {
 public:
     static constexpr int PictureSide = 512;

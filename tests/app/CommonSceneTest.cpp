@@ -16,6 +16,7 @@
 #include "engine/Ui.h"
 #include "localization/LocaleHelper.h"
 #include "localization/LocalizedText.h"
+#include "localization/TextHelper.h"
 #include "model/Question.h"
 #include "scenes/ServiceHolder.h"
 #include "services/AdsHelper.h"
@@ -125,6 +126,23 @@ TEST_F(CommonSceneTest, ShareNamesTheTypeAndTheStorePageAndPointsAtTheLastTouch)
     EXPECT_EQ(shared.texts, std::vector<std::string>{expected});
     EXPECT_EQ(shared.anchor, (engine::Vec2{1.25f, -2.5f}));
     EXPECT_TRUE(harness.LogContains("[CommonScene] ShareScreenshot : text='" + expected + "'"));
+}
+
+// A question with a title of its own (an odd one out is not "What does it make?") is shared
+// with that title: the friend reads what the player read.
+TEST_F(CommonSceneTest, ShareQuotesTheQuestionsOwnTitleWhereItHasOne) {
+    const std::string own = "QuestionTitle_odd_one_out";
+    ASSERT_TRUE(TextHelper::HasText(own)) << "the game's texts hold the odd one out's title";
+    ASSERT_NE(TextHelper::GetText(own), TextHelper::GetText("QuestionType_logic"));
+
+    auto sheet = std::make_unique<RecordingShareSheet>();
+    RecordingShareSheet& shared = *sheet;
+    NativeShare::Install(std::move(sheet));
+    Common().ShareScreenshot(Question("odd", QuestionType::Logic, "odd", "words_odd", own));
+    EXPECT_EQ(shared.texts,
+              std::vector<std::string>{"Can you help me with this one in Picture "
+                                       "Quiz? \"" +
+                                       TextHelper::GetText(own) + "\" " + AppLinks::StorePage()});
 }
 
 TEST_F(CommonSceneTest, MakesItsSavingObjectAndStopsTheSoundsWhenItsSceneEnds) {

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "game/QuestionImageController.h"
+#include "localization/LocalizedText.h"
+#include "localization/TextHelper.h"
 #include "support/EngineHarness.h"
+#include "support/PictureBytes.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -108,6 +113,51 @@ TEST_F(QuestionImageControllerTest, AMissingPictureFailsWithItsPathAndShowsNothi
     EXPECT_EQ(Error([&] { images->ShowRightImage(); }),
               "[QIC] Setup : no imge found 'questions/images/shadow_apple_ok_ok.jpg'");
     EXPECT_EQ(view->GetSprite()->Name(), "shadow_apple_ok");
+}
+
+// The catalogue gives a question its own title where its type's would mislead; every other
+// question, and one whose title key the table of the language being played lacks, keeps its
+// type's.
+TEST_F(QuestionImageControllerTest, AQuestionsOwnTitleStandsWhereTheTableHasItElseItsTypes) {
+    testing_support::ScopedTempDir root("pq-titles");
+    const auto picture = testing_support::ResourceBytes("questions/images/shadow_apple.jpg");
+    root.Write("questions/images/pic.jpg", std::string(picture.begin(), picture.end()));
+    // One own title whose text is its key: still a text of the table.
+    root.Write("languages/en/main.properties",
+               "QuestionType_logic=What does it make?\nQuestionType_shadows=Whose shadow?\n"
+               "Title_odd=Which one is the odd one out?\nTitle_same=Title_same\n");
+    root.Write("languages/ru/main.properties",
+               "QuestionType_logic=Что получится?\nQuestionType_shadows=Чья тень?\n"
+               "Title_odd=Что здесь лишнее?\n");
+    engine::Resources::SetRoot(root.Path());
+
+    engine::GameObject& chip = engine::CreateObject("title", &view->gameObject());
+    auto& text = chip.AddComponent<engine::TextView>();
+    images->SetTypeTitle(&chip.AddComponent<LocalizedText>());
+
+    struct Case {
+        const char* locale;
+        QuestionType type;
+        const char* titleKey;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"en", QuestionType::Logic, "Title_odd", "Which one is the odd one out?"},
+        {"en", QuestionType::Logic, "", "What does it make?"},
+        {"en", QuestionType::Shadow, "", "Whose shadow?"},
+        {"en", QuestionType::Shadow, "Title_odd", "Which one is the odd one out?"},
+        {"en", QuestionType::Logic, "Title_same", "Title_same"},
+        {"en", QuestionType::Logic, "Title_nowhere", "What does it make?"},
+        {"ru", QuestionType::Logic, "Title_odd", "Что здесь лишнее?"},
+        {"ru", QuestionType::Logic, "", "Что получится?"},
+        {"ru", QuestionType::Logic, "Title_same", "Что получится?"},  // not in Russian
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " '" + c.titleKey + "'");
+        TextHelper::OnLanguageChanged(c.locale);
+        images->Setup(Question("q", c.type, "pic", "words", c.titleKey));
+        EXPECT_EQ(text.Text(), c.shown);
+    }
 }
 
 }  // namespace

@@ -141,8 +141,45 @@ TEST(SpriteDecodingTest, PicturesComeFromTheArtSetThatSuitsTheOutput) {
                     (c.scale == 1 ? std::string("ui") : "ui@" + std::to_string(c.scale) + "x") /
                     "button.png"));
         EXPECT_EQ(coin->GetImage()->rgba, Decoded(dir / c.coinSet / "coin.png"));
+        // The file a backend that decodes by itself is given: the same set's.
+        EXPECT_EQ(fs::path(coin->File()), dir / c.coinSet / "coin.png");
     }
+    EXPECT_EQ(engine::Sprites::Solid(2, 2, 0xFFFFFFFFu, "given")->File(), "");
     EXPECT_TRUE(run.log.empty());
+}
+
+// A site that ships one dense set and no 1x art (the web page loads only what its device needs):
+// the pictures keep their size in the world, and every output draws from the set there is, the
+// nearest below it first, else the nearest above.
+TEST(SpriteDecodingTest, APictureOfOnlyDenseSetsKeepsItsSizeAndDrawsFromTheSetThereIs) {
+    const fs::path real = PICQUIZ_RESOURCES_DIR;
+    struct Case {
+        std::vector<const char*> sets;  // what the site has of ui/button
+        float pixelsPerUnit;
+        const char* drawnFrom;
+    };
+    for (const Case& c : {Case{{"ui@3x"}, 96, "ui@3x"}, Case{{"ui@3x"}, 192, "ui@3x"},
+                          Case{{"ui@3x"}, 288, "ui@3x"}, Case{{"ui@2x"}, 96, "ui@2x"},
+                          Case{{"ui@2x"}, 288, "ui@2x"}, Case{{"ui@2x", "ui@3x"}, 96, "ui@2x"},
+                          Case{{"ui@2x", "ui@3x"}, 288, "ui@3x"}}) {
+        SCOPED_TRACE(std::string(c.sets.front()) + " at " + std::to_string(c.pixelsPerUnit));
+        const testing_support::ScopedTempDir dir("pq-dense-only");
+        for (const char* set : c.sets) {
+            fs::create_directories(dir / set);
+            fs::copy(real / set / "button.png", dir / set / "button.png");
+        }
+        DecodingRun run(dir.Path());
+        const engine::SpritePtr button = engine::Sprites::Load("ui/button");
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->HasPixels());
+        EXPECT_EQ(button->Width(), 380);
+        EXPECT_EQ(button->Height(), 130);
+        engine::Sprites::UseArtFor(c.pixelsPerUnit);
+        ASSERT_NE(button->GetImage(), nullptr);
+        EXPECT_EQ(button->GetImage()->rgba, Decoded(dir / c.drawnFrom / "button.png"));
+        EXPECT_EQ(engine::Sprites::Load("ui/missing"), nullptr);
+        EXPECT_TRUE(run.log.empty()) << run.log.front();
+    }
 }
 
 // The game's own menu: what it shows has pixels; the dialogs not yet open and the other

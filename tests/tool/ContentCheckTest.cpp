@@ -49,6 +49,7 @@ struct FixtureQuestion {
     std::string type;
     std::string spriteName;
     std::string words;
+    nlohmann::json title = nullptr;  // the optional "title" member, left out when null
 };
 
 class ContentCheckTest : public ::testing::Test {
@@ -72,10 +73,14 @@ protected:
     void WriteCatalogue(const std::vector<FixtureQuestion>& questions) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& q : questions) {
-            list.push_back({{"name", q.name},
-                            {"questionType", q.type},
-                            {"spriteName", q.spriteName},
-                            {"words", q.words}});
+            nlohmann::json record = {{"name", q.name},
+                                     {"questionType", q.type},
+                                     {"spriteName", q.spriteName},
+                                     {"words", q.words}};
+            if (!q.title.is_null()) {
+                record["title"] = q.title;
+            }
+            list.push_back(record);
         }
         Write("questions/model/questions.json", nlohmann::json{{"questions", list}}.dump());
     }
@@ -121,14 +126,17 @@ TEST_F(ContentCheckTest, RealContentHasNoFault) {
 }
 
 TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
-    WriteCatalogue({{"Zoo", "Logic", "zoo", "Words_zoo"}, {"Pair", "Face", "pair", "Words_pair"}});
+    // Zoo's own title is in one table only; Pair's is no text key at all and is passed over.
+    WriteCatalogue({{"Zoo", "Logic", "zoo", "Words_zoo", "Title_odd"},
+                    {"Pair", "Face", "pair", "Words_pair", 5}});
     WritePicture("zoo", 512, true);  // its "_ok" is missing
     WritePicture("pair", 256, false);
     WritePicture("pair_ok", 512, true);
     Write("questions/images/pair_ok.jpg", "not a picture");
     // 'Z' is only the never-drawn last character of the English alphabet.
     Write("languages/en/main.properties",
-          "alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nToast_x=Hi\nWords_zoo=ZOO\nWords_pair=CAT|A\n");
+          "alphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nToast_x=Hi\nWords_zoo=ZOO\nWords_pair=CAT|A\n"
+          "Title_odd=Odd?\n");
     // No "Ё" in this alphabet; no Toast_x and no Words_zoo in this locale.
     Write("languages/ru/main.properties",
           "alphabet=АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-\nWords_pair=КОТ|ПЁС\n");
@@ -148,6 +156,7 @@ TEST_F(ContentCheckTest, BrokenFixtureReportsEachFaultWithItsQuestion) {
         "Pair: picture 'questions/images/pair.jpg' is 256x256, 512x512 wanted",
         "Pair: picture 'questions/images/pair_ok.jpg' does not decode: neither a JPEG nor a PNG "
         "picture",
+        "Zoo: ru: title key 'Title_odd' missing (its type's title shows instead)",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);

@@ -10,7 +10,9 @@ fits the slots and the letter pool (words of 2..12 code units, at most 20 letter
 spaces, only letters of the locale's alphabet except its last, never-drawn character); every
 picture and its "_ok" variant is a decodable 512x512 baseline JPEG; every audio clip is an OGG
 Vorbis file; the UI art decodes, and its 2x and 3x sets hold the same pictures at exactly twice
-and three times the size. Exits 1 and lists every fault when any is found.
+and three times the size; every question's own title key (its optional "title") is a text of
+every table, and every title, the types' and the questions' own, fits the chip over the
+picture on one line. Exits 1 and lists every fault when any is found.
 """
 import json
 import os
@@ -31,6 +33,13 @@ AUDIO = ("music_game", "sound_click", "sound_dialog", "sound_put", "sound_clean"
          "sound_correctly", "sound_draw", "sound_game_over")
 UI = ("button", "button_green", "slot", "cross", "tile", "panel", "coin", "random_letter",
       "first_and_last", "remove_redundant", "icon")
+TITLE_PREFIX = "QuestionTitle_"
+TYPE_TITLE_PREFIX = "QuestionType_"
+# The title chip of the game scene (src/scenes/GameScene.cpp): its text's line height and the
+# width the text may take, in the same units. The text wraps beyond that width, and a second
+# line does not fit the chip.
+CHIP_LINE = 0.24
+CHIP_TEXT_WIDTH = 3.1 - 0.3
 
 
 class PropertiesError(Exception):
@@ -298,6 +307,39 @@ class Checker:
                     self.fault(f"catalogue: {member} '{q[member]}' is used twice")
                 seen.add(q[member])
 
+    def check_titles(self, questions):
+        for q in questions:
+            title = q.get("title")
+            if title is None:
+                continue
+            if not isinstance(title, str):
+                self.fault(f"catalogue: '{q['name']}' has a title that is not a text key")
+                continue
+            for locale in LOCALES:
+                if title not in self.tables[locale]:
+                    self.fault(f"{locale}: {q['name']}: title key '{title}' missing")
+        fonts = os.path.join(self.res, "fonts")
+        ttf = sorted(f for f in os.listdir(fonts) if f.endswith(".ttf")) \
+            if os.path.isdir(fonts) else []
+        measure = None
+        if ttf:
+            from PIL import ImageFont
+
+            # The game draws with the first font of the folder, its size chosen so that a line
+            # is the text's line height; measured large, so rounding does not count.
+            probe = ImageFont.truetype(os.path.join(fonts, ttf[0]), 100)
+            points = round(100 * 100 / probe.font.height)
+            big = ImageFont.truetype(os.path.join(fonts, ttf[0]), points)
+            measure = lambda text: big.getlength(text) / 100 * CHIP_LINE  # noqa: E731
+        for locale in LOCALES:
+            for key, (value, source, line) in sorted(self.tables[locale].items()):
+                if key.startswith((TITLE_PREFIX, TYPE_TITLE_PREFIX)) and measure:
+                    width = measure(value)
+                    if width > CHIP_TEXT_WIDTH:
+                        self.fault(f"{source}:{line}: title '{value}' is {width:.2f} units wide, "
+                                   f"the chip over the picture holds {CHIP_TEXT_WIDTH:.2f} on "
+                                   "one line")
+
     def check_answer(self, q, locale):
         entry = self.tables[locale].get(q["words"])
         label = f"{locale}: {q['name']} ({q['words']})"
@@ -409,6 +451,7 @@ class Checker:
         self.check_tables()
         questions = self.load_catalogue()
         self.check_catalogue(questions)
+        self.check_titles(questions)
         for q in questions:
             for locale in LOCALES:
                 self.check_answer(q, locale)

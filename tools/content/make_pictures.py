@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Makes every question picture and its solved variant, the catalogue and both words tables
-from the kept rows of the candidate table (candidates.tsv), in their places.
+"""Makes every question picture and its solved variant, the catalogue (with the own title of
+each question that has one, see titles.py) and both words tables from the kept rows of the
+candidate table (candidates.tsv), in their places.
 
 Pictures are 512x512 baseline JPEGs composed with Pillow from Twemoji SVGs (CC-BY 4.0),
 flag-icons SVGs (MIT) and @svg-maps/world outlines (CC-BY 4.0), rasterised by librsvg.
@@ -17,6 +18,7 @@ import draw_missing
 import draw_overall
 import draw_shadow
 import table
+import titles
 from common import RES
 from pictures import IMAGES, MODEL, save_jpeg
 
@@ -63,8 +65,11 @@ def main():
         img, ok = draw(q)
         save_jpeg(img, q["id"])
         save_jpeg(ok, q["id"] + "_ok")
-        records.append({"name": q["id"], "questionType": q["type"], "spriteName": q["id"],
-                        "words": "words_" + q["id"]})
+        record = {"name": q["id"], "questionType": q["type"], "spriteName": q["id"],
+                  "words": "words_" + q["id"]}
+        if titles.key(q):
+            record["title"] = titles.key(q)
+        records.append(record)
     with open(os.path.join(MODEL, "questions.json"), "w", encoding="utf-8") as f:
         json.dump({"questions": records}, f, ensure_ascii=False, indent=2)
         f.write("\n")

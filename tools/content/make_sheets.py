@@ -22,46 +22,82 @@ QUALITY = 62
 THUMB = 96  # the committed sheets are kept small; review sheets use the larger default
 
 
-REVIEW_KINDS = (  # words of a reviewer's reason -> the kind of reason it is
-    (("not picked",), "not picked among the proposed parts"),
-    (("still looks whole", "reads as a white horse"), "the object still looks whole"),
-    (("not an eye", "not eyes", "spots, not", "highlights"), "the shapes found are not eyes"),
+REVIEW_KINDS = (  # words of a reviewer's reason -> the kind of reason it is, in a sentence
+    (("fits as well", "fit as well", "general word"), "Another word fits the picture as well."),
+    (("'s answer",), "Its answer is already another question's answer."),
+    (("asked as",), "It is asked as a question of another type."),
+    (("not picked",), "A reviewer did not pick this part among the ones proposed."),
+    (("still looks whole", "reads as a white horse"),
+     "Without the part, the object still looks whole."),
+    (("not an eye", "not eyes", "spots, not", "highlights"), "The shapes found are not eyes."),
     (("animal fits", "animal of that colour", "any face", "any small", "OCTOPUS fits",
-      "which guard", "band tells too little"), "the eyes tell too little"),
-    (("fits as well", "fit as well", "general word"), "another word fits the outline as well"),
+      "which guard", "band tells too little"),
+     "The eyes tell too little: other animals or faces fit as well."),
     (("plain", "shapeless", "blob", "lump", "reads as", "tells little", "nothing says",
-      "could be", "spool", "bits"), "the outline tells too little"),
-    (("share an outline",), "the halves do not share an outline"),
+      "could be", "spool", "bits"), "The outline tells too little."),
+    (("share an outline",), "The two halves do not share an outline."),
     (("alcohol", "religion", "death", "smoking", "crude", "gambling", "family game",
-      "toy gun"), "not for this game"),
-    (("a smiley", "a symbol", "a sign", "a chart", "a gesture"), "a symbol, sign or smiley"),
-    (("hyphen",), "its name has a hyphen"),
-    (("characters", "too long"), "its name is too long"),
-    (("few know", "rare", "unknown", "obscure"), "too little known"),
-    (("Japanese", "Chinese", "Indian", "proper name"), "known in one culture only"),
+      "toy gun"), "Not for a family game (alcohol, religion, death, smoking, gambling, guns)."),
+    (("a smiley", "a symbol", "a sign", "a chart", "a gesture"),
+     "A symbol, a sign or a smiley, not a thing one names."),
+    (("hyphen",), "Its name has a hyphen."),
+    (("characters", "too long"), "Its name is too long."),
+    (("few know", "few Russians", "rare", "unknown", "obscure"), "Too little known."),
+    (("Japanese", "Chinese", "Indian", "proper name", "a currency"),
+     "Known in one culture only."),
     (("differ", "not the same", "not HERB", "now means", "a БИНТ", "ПРЯЖА", "is any box",
       "electric socket", "also a weight", "not what one sees", "is the "),
-     "the names differ in meaning, or one is another question's answer"),
-    (("no shared", "no short", "no one name", "two words", "no shared name"),
-     "no one short name in both languages"),
+     "The English and the Russian name differ in meaning, or one is another question's "
+     "answer."),
+    (("no shared", "no short", "no one name", "two words", "no shared name", "neither is sure",
+      "not both sure"), "No one short name that is sure in both languages."),
+)
+
+LANGUAGES = {"en": "English", "ru": "Russian"}
+
+GATE_KINDS = (  # the automatic gates' reasons -> the same in a sentence
+    (r"left-out group: flags", "Flag emoji are left out: countries have questions of their own."),
+    (r"left-out group: symbols", "Symbols are left out."),
+    (r"left-out group: smileys-emotion", "Smileys and hearts are left out."),
+    (r"left-out group: people-body", "People, body parts and gestures are left out."),
+    (r"left-out group: component", "Skin tones and hair styles are left out: they are parts "
+     "of other emoji."),
+    (r"a person or animal variant", "Variants of another emoji (a man's or a woman's form, a "
+     "skin tone, emoji joined into one) are left out."),
+    (r"a clock face", "Clock faces are left out."),
+    (r"(en|ru): '.*' is longer than \d+ characters", "The {lang} name is longer than 12 "
+     "letters."),
+    (r"(en|ru): '.*' uses .*not among the pool's letters", "The {lang} name has a hyphen or an "
+     "apostrophe, which the letter tiles do not have."),
+    (r"(en): .* is rare", "The English word is rare: not among the 20,000 most used words "
+     "(SUBTLEX-US) nor in the common word list (SCOWL 50)."),
+    (r"(ru): .* is not in hunspell-ru", "The Russian word is not in the Russian dictionary "
+     "(hunspell-ru)."),
+    (r"flag looks like", "Its flag looks like the flag of a better-known country."),
+    (r"no pair of eyes", "No eyes were found in its shapes."),
+    (r".* colours in the band", "The eye band has fewer than three colours."),
+    (r"answer ", "Its answer is already another question's answer."),
+    (r"only \d+ pictures carry the tag", "Fewer than five pictures carry its tag, too few for "
+     "a scene."),
+    (r"fills .* of its box", "Its silhouette fills more than 85% of its box."),
+    (r"its outline is close to a disc", "Its outline is close to a disc."),
 )
 
 
 def reason_kind(reason):
-    """The kind of a drop's reason, without the names and figures that make each its own."""
+    """The kind of a drop's reason in a plain sentence, without the names and figures that make
+    each its own."""
     if reason.startswith("review: "):
         text = reason[8:]
         for words, kind in REVIEW_KINDS:
             if any(w in text for w in words):
-                return "review: " + kind
-        return "review: " + text.split(":")[0]
-    if reason.startswith("left-out group: "):
-        return reason.split("/")[0]
-    kind = re.sub(r"'[^']*'", "'…'", reason)
-    kind = re.sub(r"\b[a-z]+(_[a-z0-9]+)+\b", "…", kind)
-    kind = re.sub(r"\d+(\.\d+)?%?", "N", kind)
-    kind = re.sub(r"\b[A-ZА-Я][A-ZА-Я ]+\b", "…", kind)
-    return kind
+                return kind
+        raise ValueError(f"a reviewer's reason of no known kind: {reason!r}")
+    for pattern, kind in GATE_KINDS:
+        m = re.match(pattern, reason)
+        if m:
+            return kind.format(lang=LANGUAGES.get(m.group(1)) if m.groups() else "")
+    raise ValueError(f"a gate's reason of no known kind: {reason!r}")
 
 
 def missing_proposals(out):
@@ -125,10 +161,11 @@ def main(argv):
         f.write(f"{len(kept)} questions:\n\n| type | questions |\n|---|---|\n")
         for t in sorted(per_type):
             f.write(f"| {t} | {per_type[t]} |\n")
-        f.write(f"\n{sum(reasons.values())} candidates dropped, by reason (the table gives "
-                "each one's own reason):\n\n| type | reason | dropped |\n|---|---|---|\n")
+        f.write(f"\n{sum(reasons.values())} candidates dropped, by reason (the candidate table "
+                "gives each one's own reason; a type of \"any\" is a drop before a type was "
+                "chosen):\n\n| type | reason | dropped |\n|---|---|---|\n")
         for (t, kind), n in sorted(reasons.items(), key=lambda kv: (kv[0][0], -kv[1], kv[0])):
-            f.write(f"| {t} | {kind.replace('|', '/')} | {n} |\n")
+            f.write(f"| {'any' if t == '-' else t} | {kind.replace('|', '/')} | {n} |\n")
     print(f"{(len(tiles) + sheets.PER_SHEET - 1) // sheets.PER_SHEET} sheets in {out}")
     return 0
 

@@ -362,7 +362,7 @@ class Builder:
     # --- Logic ---------------------------------------------------------------------------------
 
     def logic(self):
-        rng = random.Random(26)
+        rng = random.Random(26)  # the sums' split
         count_items = ["1f34e", "2b50", "1f986", "1f388", "1f33c", "1f41f", "1f36a", "1f697",
                        "1f353", "1f41e", "1f352", "1f95a", "1f344", "1f98b", "1f381", "1f34b",
                        "1f3c0", "1f352", "1f407", "1f9c1", "1f30d"]
@@ -387,24 +387,37 @@ class Builder:
         leftovers = [(c, en, ru) for c, en, ru in self.named()
                      if self.free(en, ru) and c not in self.used_emoji]
         leftovers.sort(key=lambda p: (words.familiarity(p[1]), p[0]))
+        # The three alike of an odd one out come from a group a player sees as one kind of
+        # thing; members that do not look like the rest of their group stay out of it.
         by_group = {}
-        for c, en, ru in self.named():
-            by_group.setdefault(self.emoji[c]["subgroup"], []).append(c)
+        for c, _, _ in self.named():
+            if c not in review_logic.NOT_ALIKE:
+                by_group.setdefault(self.emoji[c]["subgroup"], []).append(c)
         patterns = odd = 0
         for k, (code, en, ru) in enumerate(leftovers):
             if not self.free(en, ru):
                 continue
+            # Each question draws from a generator of its own, so that a question dropped or
+            # added leaves the pictures of the others as they were.
             if k % 2 == 0 and patterns < PATTERNS_MAX:
+                rng = random.Random("pattern:" + code)
+                group = self.emoji[code]["subgroup"]
+                # The other picture of the row is of another kind, so it is never taken for
+                # the answer (a mouse beside a rat).
                 others = [c for c in sorted(self.names) if c != code
-                          and self.names[c][0] != en]
+                          and self.names[c][0] != en and self.emoji[c]["subgroup"] != group]
                 a = others[rng.randrange(len(others))]
                 shape = rng.choice(["ab", "aab", "abb"])
                 seq = {"ab": [a, code, a, code, a], "aab": [a, a, code, a, a],
                        "abb": [a, code, code, a, code]}[shape]
-                if self.add(f"logic_next_{slug(en)}", "Logic", "template:pattern", en, ru,
-                            {"pattern": shape}, ["pattern", seq, code]):
+                id_ = f"logic_next_{slug(en)}"
+                if self.add(id_, "Logic", "template:pattern", en, ru,
+                            {"pattern": shape}, ["pattern", seq, code]) or \
+                        id_ in review_drops.DROPS:
+                    # A question dropped after looking is not made up for by a rarer word.
                     patterns += 1
             elif odd < ODD_MAX:
+                rng = random.Random("odd:" + code)
                 group = self.emoji[code]["subgroup"]
                 others = [g for g in sorted(by_group) if g != group and len(by_group[g]) >= 3
                           and g in ALIKE
@@ -413,8 +426,9 @@ class Builder:
                 three = rng.sample(by_group[g], 3)
                 place = rng.randrange(4)
                 items = three[:place] + [code] + three[place:]
-                if self.add(f"logic_odd_{slug(en)}", "Logic", "template:odd-one-out", en, ru,
-                            {"others": g}, ["odd", items, place]):
+                id_ = f"logic_odd_{slug(en)}"
+                if self.add(id_, "Logic", "template:odd-one-out", en, ru,
+                            {"others": g}, ["odd", items, place]) or id_ in review_drops.DROPS:
                     odd += 1
 
     # --- emoji no type could use ---------------------------------------------------------------

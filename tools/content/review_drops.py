@@ -79,4 +79,21 @@ DROPS = {
     "shadow_beaver": "MOUSE or RAT fit as well",
     "shadow_rhino": "a head from the front: a shapeless blob",
     "shadow_parcel": "a plain hexagon",
+    # Odd ones out and patterns: the player names the picture, so it must say its one word.
+    "logic_odd_fog": "BRIDGE fits as well: the foggy picture is a bridge in the fog, and BRIDGE "
+                     "is another question's answer",
+    "logic_odd_station": "TRAIN fits as well: the station is a train at a platform",
+    "logic_odd_plate": "KNIFE fits as well (as long as PLATE): a plate between a fork and a knife",
+    "logic_odd_tea": "CUP fits as well (as long as TEA), or SOUP: a green bowl with steam",
+    "logic_odd_canoe": "BOAT fits as well: a red boat with a paddle, and ЛОДКА is as long as "
+                       "КАНОЭ",
+    "logic_odd_blouse": "SHIRT fits as well (РУБАШКА): a shirt with a collar and buttons",
+    "logic_odd_sunrise": "SUNSET fits as well: only the slots tell the sun on the sea from a "
+                         "sunset",
+    "logic_odd_dollar": "MONEY fits as well (ДЕНЬГИ is as long as ДОЛЛАР): a banknote, nothing "
+                        "says which money",
+    "logic_next_goose": "DUCK fits as well (УТКА is as long as ГУСЬ), or SWAN: a white bird",
+    "logic_next_ferry": "SHIP fits as well: a white ship on the sea",
+    "logic_next_timer": "CLOCK fits as well (as long as TIMER): the timer reads as a clock",
+    "logic_next_galaxy": "NIGHT, SKY or STARS fit as well: a starry sky, nothing shows a galaxy",
 }

@@ -1,5 +1,7 @@
-"""The reviewer's hand-made Logic questions "A + B = ?": two pictures and what they make.
-Each: (name, EN, RU, first emoji, second emoji, the answer's emoji for the solved picture)."""
+"""The reviewer's Logic judgements: the hand-made questions "A + B = ?" (HAND: two pictures and
+what they make; each (name, EN, RU, first emoji, second emoji, the answer's emoji for the
+solved picture)), and the pictures that never stand among the three alike of an odd one out
+(NOT_ALIKE)."""
 
 HAND = [
     ("goal", "GOAL", "ГОЛ", "26bd", "1f945", "1f945"),
@@ -19,3 +21,51 @@ HAND = [
     ("night", "NIGHT", "НОЧЬ", "1f319", "2b50", "1f303"),
     ("snow", "SNOW", "СНЕГ", "2601", "2744", "1f328"),
 ]
+
+# Pictures that a player does not see as one of their emojibase subgroup's kind, so they never
+# stand among the three alike of an odd one out (a seat is not a thing that flies, a cobweb not
+# a creature): code -> what it is instead.
+NOT_ALIKE = {
+    "1f4ba": "a seat, not a thing that flies",
+    "1f578": "a cobweb, not a creature",
+    "1f9a0": "a germ, not a creature one sees",
+    "1fab6": "a feather, not a bird",
+    "1fabd": "a wing, not a bird",
+    "1f41a": "a shell, not a sea creature",
+    "1fab8": "coral, which few see as an animal",
+    "1f9fe": "a receipt, not money",
+    "1f9ca": "ice, not a drink",
+    "1f345": "a tomato, which most count as a vegetable",
+    "1fad2": "an olive, which few count as a fruit",
+    "1f95c": "peanuts, nuts rather than a vegetable",
+    "1f330": "a chestnut, a nut rather than a vegetable",
+    "1f689": "a station, a place rather than a vehicle",
+    "1f6e3": "a motorway, a road rather than a vehicle",
+    "1f6e2": "an oil drum, a barrel rather than a vehicle",
+    "1f6de": "a wheel, a part rather than a vehicle",
+    "2693": "an anchor, not a boat",
+    "1f453": "glasses, not clothes",
+    "1faad": "a fan, not clothes",
+    "1f45b": "a purse, a bag rather than clothes",
+    "1f45c": "a handbag, a bag rather than clothes",
+    "1f392": "a backpack, a bag rather than clothes",
+    "1f484": "lipstick, make-up rather than clothes",
+    "1f48d": "a ring, jewellery rather than clothes",
+    "1f48e": "a gem, jewellery rather than clothes",
+    "1f5e1": "a dagger, a weapon rather than a tool",
+    "2694": "swords, weapons rather than tools",
+    "1f4a3": "a bomb, not a tool",
+    "1fa83": "a boomerang, a toy rather than a tool",
+    "1f6e1": "a shield, not a tool",
+    "2696": "scales, not a hand tool",
+    "26d3": "chains, not a tool",
+    "2699": "a gear, a part rather than a tool",
+    "1f9f2": "a magnet, not a hand tool",
+    "1fa9d": "a hook, not a hand tool",
+    "1f50b": "a battery, not a computer",
+    "1f50c": "a plug, not a computer",
+    "1f9ee": "an abacus, not a computer",
+    "1f9ec": "DNA, not a scientist's instrument",
+    "1f4e1": "a satellite dish, not a scientist's instrument",
+    "1fa78": "a drop of blood, not a doctor's thing",
+}

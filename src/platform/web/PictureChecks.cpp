@@ -55,7 +55,7 @@ PictureShape Shape(const PictureShape& size, std::string fault) {
 }
 }  // namespace
 
-PictureShape JpegShape(const Bytes& bytes) {
+PictureShape JpegShape(const Bytes& bytes, bool headerOnly) {
     PictureShape shape;
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         return Shape(shape, "not a JPEG file");
@@ -85,6 +85,9 @@ PictureShape JpegShape(const Bytes& bytes) {
         if (IsFrameHeader(marker) && length >= 7 && at + 9 <= bytes.size()) {
             shape.height = BigEndian(bytes, at + 5, 2);
             shape.width = BigEndian(bytes, at + 7, 2);
+            if (headerOnly) {
+                return shape;
+            }
         }
         if (length < 2 || at + 2 + length > bytes.size()) {
             break;
@@ -107,7 +110,7 @@ PictureShape JpegShape(const Bytes& bytes) {
     return Shape(shape, "Premature end of JPEG file");
 }
 
-PictureShape PngShape(const Bytes& bytes) {
+PictureShape PngShape(const Bytes& bytes, bool headerOnly) {
     PictureShape shape;
     static constexpr std::array<std::uint8_t, 8> Signature = {0x89, 'P',  'N',  'G',
                                                               '\r', '\n', 0x1A, '\n'};
@@ -135,7 +138,7 @@ PictureShape PngShape(const Bytes& bytes) {
         if (Crc32(bytes.data() + at + 4, length + 4) != BigEndian(bytes, at + 8 + length, 4)) {
             return Shape(shape, type + ": CRC error");
         }
-        if (type == "IEND") {
+        if (type == "IEND" || headerOnly) {
             return Shape(shape, "");
         }
         at += 12 + length;

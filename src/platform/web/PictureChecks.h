@@ -16,8 +16,11 @@ struct PictureShape {
 };
 
 // Every segment up to the end-of-image marker inside the bytes; the size of the frame header.
-PictureShape JpegShape(const std::vector<std::uint8_t>& bytes);
+// `headerOnly`: the segments up to the frame header, and its size (for knowing a picture by
+// its size before it is decoded).
+PictureShape JpegShape(const std::vector<std::uint8_t>& bytes, bool headerOnly = false);
 // Every chunk inside the bytes with its CRC holding, IHDR first, IEND last; IHDR's size.
-PictureShape PngShape(const std::vector<std::uint8_t>& bytes);
+// `headerOnly`: IHDR alone.
+PictureShape PngShape(const std::vector<std::uint8_t>& bytes, bool headerOnly = false);
 
 }  // namespace platform::web

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebImageDecoder.h"
 
 namespace platform::web {
 
@@ -21,6 +24,11 @@ WebBackend::WebBackend(const std::string& canvasSelector) {
 WebBackend::~WebBackend() {
     for (const auto& [image, picture] : pictures_) {
         canvas::RemovePicture(picture.id);
+    }
+    for (const auto& [sprite, picture] : filePictures_) {
+        if (picture.id != 0) {
+            canvas::RemovePicture(picture.id);
+        }
     }
 }
 
@@ -75,7 +83,54 @@ bool WebBackend::NeedsRedraw() const {
     return dirty_;
 }
 
+float WebBackend::OutputPixelsPerUnit() const {
+    return canvas::PixelsPerUnit();
+}
+
 int WebBackend::PictureOf(const engine::Sprite& sprite) {
+    if (sprite.CanLetGoOfPixels()) {
+        auto it = filePictures_.find(sprite.Id());
+        if (it != filePictures_.end() && it->second.artScale == engine::Sprites::ArtScale()) {
+            it->second.idleFrames = -1;
+            return it->second.id;
+        }
+        std::string file = sprite.File();
+        if (file.empty()) {
+            return 0;  // no set has it (logged at load)
+        }
+        // Another art set is another file.
+        if (it != filePictures_.end() && it->second.file != file) {
+            if (it->second.id != 0) {
+                canvas::RemovePicture(it->second.id);
+            }
+            filePictures_.erase(it);
+            it = filePictures_.end();
+        }
+        if (it == filePictures_.end()) {
+            // Refused on the game's own terms (a cut file, a failing checksum, too large a
+            // side), which the browser's decoders would not all keep.
+            std::string error;
+            int id = 0;
+            const auto bytes = engine::Resources::ReadFile(file);
+            if (!bytes) {
+                error = "the file cannot be read";
+            } else if (CheckImage(*bytes, error)) {
+                id = nextPicture_++;
+                canvas::AddFilePicture(id, file);
+            }
+            if (id == 0) {
+                engine::Debug::Log("[WebBackend] cannot draw '" + sprite.Name() + "' (" + file +
+                                   "): " + error);
+            }
+            it = filePictures_
+                     .emplace(sprite.Id(),
+                              FilePicture{std::move(file), id, 0, 0, false, 0.0f, 0.0f, {}, 0.0f})
+                     .first;
+        }
+        it->second.artScale = engine::Sprites::ArtScale();
+        it->second.idleFrames = -1;
+        return it->second.id;
+    }
     const std::shared_ptr<const engine::Image>& image = sprite.GetImage();
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->rgba.size() <
@@ -103,6 +158,19 @@ int WebBackend::PictureOf(const engine::Sprite& sprite) {
 }
 
 void WebBackend::ReleaseUnused() {
+    // A sprite's life is not seen from here: a file picture goes when it has not been drawn for
+    // a while (what it costs until then is its copies, which the canvas side bounds).
+    constexpr int KeptIdleFrames = 600;
+    for (auto it = filePictures_.begin(); it != filePictures_.end();) {
+        if (++it->second.idleFrames > KeptIdleFrames) {
+            if (it->second.id != 0) {
+                canvas::RemovePicture(it->second.id);
+            }
+            it = filePictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (!it->second.used && it->second.image.expired()) {
             canvas::RemovePicture(it->second.id);
@@ -136,6 +204,10 @@ bool WebBackend::CoversFrame(const engine::DrawList& list) {
         if (command.kind != engine::DrawCommand::Kind::Sprite || !command.sprite) {
             return false;
         }
+        if (command.sprite->CanLetGoOfPixels()) {
+            const auto it = filePictures_.find(command.sprite->Id());
+            return it != filePictures_.end() && it->second.id != 0 && canvas::Opaque(it->second.id);
+        }
         const auto it = pictures_.find(command.sprite->GetImage().get());
         return it != pictures_.end() && it->second.opaque &&
                it->second.image.lock() == command.sprite->GetImage();
@@ -143,8 +215,48 @@ bool WebBackend::CoversFrame(const engine::DrawList& list) {
     return false;
 }
 
+bool WebBackend::PicturesReady(const engine::DrawList& list) {
+    bool ready = true;
+    float pixelsPerUnit = -1.0f;  // asked for once a frame, if at all
+    for (const engine::DrawCommand& command : list.Commands()) {
+        if (command.kind != engine::DrawCommand::Kind::Sprite || !command.sprite ||
+            !command.sprite->CanLetGoOfPixels() || PictureOf(*command.sprite) == 0) {
+            continue;
+        }
+        FilePicture& picture = filePictures_.find(command.sprite->Id())->second;
+        if (pixelsPerUnit < 0.0f) {
+            pixelsPerUnit = canvas::PixelsPerUnit();
+        }
+        const engine::Color tint{command.color.r, command.color.g, command.color.b, 1.0f};
+        if (picture.readyKnown && picture.readyWidth == command.rect.width &&
+            picture.readyHeight == command.rect.height && picture.readyColor == tint &&
+            picture.readyPixelsPerUnit == pixelsPerUnit) {
+            continue;
+        }
+        // Each asked, so that they all decode at once.
+        const canvas::Readiness readiness = canvas::Prepare(picture.id, command.rect, tint);
+        picture.readyKnown = readiness == canvas::Readiness::Ready;
+        picture.readyWidth = command.rect.width;
+        picture.readyHeight = command.rect.height;
+        picture.readyColor = tint;
+        picture.readyPixelsPerUnit = pixelsPerUnit;
+        ready = readiness != canvas::Readiness::Waiting && ready;
+    }
+    return ready;
+}
+
+void WebBackend::OnStandStill(const engine::DrawList& /*shown*/) {
+    canvas::StandStill();
+}
+
 void WebBackend::Draw(const engine::DrawList& list) {
+    if (!PicturesReady(list)) {
+        // The frame before stays on the canvas; this one is drawn again once they are there.
+        dirty_ = true;
+        return;
+    }
     dirty_ = false;
+    ++framesDrawn_;
     canvas::Begin(CoversFrame(list));
     for (const engine::DrawCommand& command : list.Commands()) {
         switch (command.kind) {

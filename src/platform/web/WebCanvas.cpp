@@ -114,6 +114,12 @@ EM_JS(int, pq_canvas_take_dirty, (), {
     return dirty ? 1 : 0;
 });
 
+EM_JS(float, pq_canvas_pixels_per_unit, (), {
+    var pq = Module.pqCanvas;
+    pq.layout();
+    return pq.frame.ppu;
+});
+
 EM_JS(void, pq_canvas_begin, (int covered), {
     var pq = Module.pqCanvas, ctx = pq.ctx, f = pq.frame, w = pq.canvas.width, h = pq.canvas.height;
     pq.layout();
@@ -157,53 +163,48 @@ EM_JS(void, pq_canvas_fill, (float x, float y, float w, float h, float r, float 
     ctx.fillRect(Math.trunc(p[0]), Math.trunc(p[1]), Math.max(1, Math.trunc(p[2])), Math.max(1, Math.trunc(p[3])));
 });
 
-EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, float r, float g, float b, float a), {
-    var pq = Module.pqCanvas, ctx = pq.ctx, picture = pq.pictures.get(id);
-    if (!picture || a <= 0) return;
-    var p = pq.box(x, y, w, h);
-    var left = Math.trunc(p[0]), top = Math.trunc(p[1]), width = Math.trunc(p[2]), height = Math.trunc(p[3]);
-    if (width <= 0 || height <= 0) return;
-    var tint = r < 1 || g < 1 || b < 1 ? Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) : "";
-    // A picture is drawn from a copy made once at the size it is drawn at: a copy is a plain
-    // blit, many times cheaper than scaling it with good filtering every frame. A size seen
-    // once (a tile in flight, a button pressed) is drawn scaled until it stays.
-    var key = id + "@" + width + "x" + height + "/" + tint, copy = pq.sized.get(key);
-    if (copy) {
-        pq.sized.delete(key);
-        pq.sized.set(key, copy);  // the most recently used last
-    } else {
-        var source = picture.bitmap;
-        if (tint) {
-            // A tint multiplies the colours and keeps the alpha.
-            source = document.createElement("canvas");
-            source.width = picture.w;
-            source.height = picture.h;
-            var t = source.getContext("2d");
-            t.drawImage(picture.bitmap, 0, 0);
-            t.globalCompositeOperation = "multiply";
-            t.fillStyle = "rgb(" + tint + ")";
-            t.fillRect(0, 0, picture.w, picture.h);
-            t.globalCompositeOperation = "destination-in";
-            t.drawImage(picture.bitmap, 0, 0);
-        }
-        if (picture.lastKey !== key && !tint) {
-            picture.lastKey = key;
-            ctx.globalAlpha = Math.min(1, a);
-            ctx.drawImage(source, left, top, width, height);
-            ctx.globalAlpha = 1;
-            return;
-        }
-        copy = document.createElement("canvas");
-        copy.width = width;
-        copy.height = height;
+// Where and how a picture lands: its whole pixels on the canvas, its tint, and the key of its
+// copy at that size.
+EM_JS(void, pq_canvas_install_pictures, (), {
+    var pq = Module.pqCanvas;
+    pq.place = function(id, x, y, w, h, r, g, b) {
+        var p = pq.box(x, y, w, h);
+        var width = Math.trunc(p[2]), height = Math.trunc(p[3]);
+        var tint = r < 1 || g < 1 || b < 1 ? Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) : "";
+        return {left: Math.trunc(p[0]), top: Math.trunc(p[1]), width: width, height: height, tint: tint,
+                key: id + "@" + width + "x" + height + "/" + tint};
+    };
+    // A picture's pixels, tinted: a tint multiplies the colours and keeps the alpha.
+    pq.tinted = function(picture, tint) {
+        if (!tint) return picture.source;
+        var t = document.createElement("canvas");
+        t.width = picture.w;
+        t.height = picture.h;
+        var c = t.getContext("2d");
+        c.drawImage(picture.source, 0, 0);
+        c.globalCompositeOperation = "multiply";
+        c.fillStyle = "rgb(" + tint + ")";
+        c.fillRect(0, 0, picture.w, picture.h);
+        c.globalCompositeOperation = "destination-in";
+        c.drawImage(picture.source, 0, 0);
+        return t;
+    };
+    // A copy made once at the size it is drawn at: a copy is a plain blit, many times cheaper than
+    // scaling the picture with good filtering every frame.
+    pq.copy = function(id, picture, at) {
+        var copy = document.createElement("canvas");
+        copy.width = at.width;
+        copy.height = at.height;
         // An opaque picture's copy says so: the canvas then copies it instead of blending.
         var c = copy.getContext("2d", {alpha: !picture.opaque});
         c.imageSmoothingEnabled = true;
         c.imageSmoothingQuality = "high";
-        c.drawImage(source, 0, 0, width, height);
-        copy.bytes = width * height * 4;
+        c.drawImage(pq.tinted(picture, at.tint), 0, 0, at.width, at.height);
+        copy.bytes = at.width * at.height * 4;
         copy.picture = id;
+        var key = at.key;
         pq.sized.set(key, copy);
+        picture.copies[at.tint] = key;
         // An ImageBitmap is drawn as it is; a canvas as a source is snapshotted at each draw.
         if (window.createImageBitmap) {
             createImageBitmap(copy).then(function(bitmap) {
@@ -220,9 +221,109 @@ EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, floa
             pq.sizedBytes -= gone.bytes;
             pq.sized.delete(oldest);
         }
-    }
+        return copy;
+    };
+    // Whether every alpha is 255, read in bands of about a megabyte (most art has a transparent
+    // corner in its first row).
+    pq.isOpaque = function(bitmap) {
+        var w = bitmap.width, h = bitmap.height, band = Math.max(1, Math.min(h, Math.floor(262144 / w)));
+        var scratch = document.createElement("canvas");
+        scratch.width = w;
+        scratch.height = band;
+        var c = scratch.getContext("2d", {willReadFrequently: true});
+        try {
+            for (var y = 0; y < h; y += band) {
+                var rows = Math.min(band, h - y);
+                c.clearRect(0, 0, w, band);
+                c.drawImage(bitmap, 0, y, w, rows, 0, 0, w, rows);
+                var data = c.getImageData(0, 0, w, rows).data;
+                for (var i = 3; i < data.length; i += 4) {
+                    if (data[i] !== 255) return false;
+                }
+            }
+            return true;
+        } finally {
+            scratch.width = scratch.height = 0;
+        }
+    };
+    // A file picture's pixels, decoded by the browser (with no colour management, as the
+    // game's own decoders have none); the game is woken when they are there.
+    pq.decode = function(picture) {
+        if (!picture.file || picture.source || picture.decoding || picture.failed) return;
+        var bytes;
+        try {
+            bytes = FS.readFile(picture.file);
+        } catch (error) {
+            picture.failed = true;
+            return;
+        }
+        picture.decoding = true;
+        var type = picture.file.toLowerCase().endsWith(".png") ? "image/png" : "image/jpeg";
+        createImageBitmap(new Blob([bytes], {type: type}), {premultiplyAlpha: "premultiply", colorSpaceConversion: "none"})
+            .then(function(bitmap) {
+                picture.decoding = false;
+                if (!picture.live) { bitmap.close(); return; }
+                picture.source = bitmap;
+                picture.w = bitmap.width;
+                picture.h = bitmap.height;
+                if (picture.opaque === undefined) picture.opaque = pq.isOpaque(bitmap);
+                // A frame drew it from a copy at another size meanwhile: drawn again properly.
+                if (picture.standIn) { picture.standIn = false; pq.dirty = true; }
+                if (Module.pqWake) Module.pqWake();
+            }, function(error) {
+                picture.decoding = false;
+                picture.failed = true;
+                console.warn("[WebCanvas] the browser cannot decode " + picture.file + ": " + error);
+                if (Module.pqWake) Module.pqWake();
+            });
+    };
+});
+
+EM_JS(int, pq_canvas_prepare, (int id, float x, float y, float w, float h, float r, float g, float b), {
+    var pq = Module.pqCanvas, picture = pq.pictures.get(id);
+    if (!picture || picture.failed) return 2;
+    var at = pq.place(id, x, y, w, h, r, g, b);
+    if (at.width <= 0 || at.height <= 0 || picture.source || pq.sized.has(at.key)) return 1;
+    pq.decode(picture);
+    if (picture.failed) return 2;
+    // A copy at another size stands in while the pixels are decoded again.
+    return pq.sized.has(picture.copies[at.tint]) ? 1 : 0;
+});
+
+EM_JS(int, pq_canvas_opaque, (int id), {
+    var picture = Module.pqCanvas.pictures.get(id);
+    return picture && picture.opaque === true ? 1 : 0;
+});
+
+EM_JS(void, pq_canvas_picture, (int id, float x, float y, float w, float h, float r, float g, float b, float a), {
+    var pq = Module.pqCanvas, ctx = pq.ctx, picture = pq.pictures.get(id);
+    if (!picture || a <= 0) return;
+    var at = pq.place(id, x, y, w, h, r, g, b);
+    if (at.width <= 0 || at.height <= 0) return;
     ctx.globalAlpha = Math.min(1, a);
-    ctx.drawImage(copy, left, top);
+    picture.last = at;
+    var copy = pq.sized.get(at.key);
+    if (copy) {
+        pq.sized.delete(at.key);
+        pq.sized.set(at.key, copy);  // the most recently used last
+    } else if (!picture.source) {
+        // Its pixels are being decoded again: a copy at another size stands in, scaled.
+        var other = pq.sized.get(picture.copies[at.tint]);
+        if (other) ctx.drawImage(other, at.left, at.top, at.width, at.height);
+        picture.standIn = true;
+        pq.decode(picture);
+        ctx.globalAlpha = 1;
+        return;
+    } else if (picture.lastKey !== at.key && !at.tint) {
+        // A size seen once (a tile in flight, a button pressed) is drawn scaled until it stays.
+        picture.lastKey = at.key;
+        ctx.drawImage(picture.source, at.left, at.top, at.width, at.height);
+        ctx.globalAlpha = 1;
+        return;
+    } else {
+        copy = pq.copy(id, picture, at);
+    }
+    ctx.drawImage(copy, at.left, at.top);
     ctx.globalAlpha = 1;
 });
 
@@ -275,7 +376,7 @@ EM_JS(void, pq_canvas_finish, (), {
 
 EM_JS(double, pq_canvas_bitmap_bytes, (), {
     var pq = Module.pqCanvas, bytes = pq.canvas.width * pq.canvas.height * 4 + pq.sizedBytes;
-    pq.pictures.forEach(function(picture) { bytes += picture.w * picture.h * 4; });
+    pq.pictures.forEach(function(picture) { if (picture.source) bytes += picture.w * picture.h * 4; });
     return bytes;
 });
 
@@ -286,14 +387,37 @@ EM_JS(void, pq_canvas_add_picture, (int id, const unsigned char* rgba, int width
     bitmap.height = height;
     var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
     bitmap.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
-    pq.pictures.set(id, {bitmap: bitmap, w: width, h: height, lastKey: "", opaque: opaque !== 0});
+    pq.pictures.set(id, {source: bitmap, w: width, h: height, lastKey: "", opaque: opaque !== 0,
+                         copies: {}, live: true});
+});
+
+EM_JS(void, pq_canvas_add_file_picture, (int id, const char* fileText, int length), {
+    Module.pqCanvas.pictures.set(id, {source: null, w: 0, h: 0, lastKey: "", opaque: undefined,
+                                      copies: {}, live: true, file: UTF8ToString(fileText, length)});
 });
 
 EM_JS(void, pq_canvas_remove_picture, (int id), {
-    var pq = Module.pqCanvas;
+    var pq = Module.pqCanvas, picture = pq.pictures.get(id);
+    if (picture) {
+        picture.live = false;
+        if (picture.source && picture.source.close) picture.source.close();
+    }
     pq.pictures.delete(id);
     pq.sized.forEach(function(copy, key) {
         if (copy.picture === id) { pq.sizedBytes -= copy.bytes; pq.sized.delete(key); }
+    });
+});
+
+EM_JS(void, pq_canvas_stand_still, (), {
+    var pq = Module.pqCanvas;
+    pq.pictures.forEach(function(picture, id) {
+        // Small pictures keep their pixels: they are the ones that move (tiles in flight).
+        if (!picture.file || !picture.source || picture.w * picture.h * 4 < 262144) return;
+        // The size it was drawn at last gets its copy now, so that the screen as it stands needs
+        // nothing decoded again.
+        if (picture.last && !pq.sized.has(picture.last.key)) pq.copy(id, picture, picture.last);
+        if (picture.source.close) picture.source.close();
+        picture.source = null;
     });
 });
 
@@ -314,11 +438,19 @@ namespace platform::web::canvas {
 
 bool Attach(const char* selector) {
     InstallTextWrap();
-    return pq_canvas_attach(selector) != 0;
+    if (pq_canvas_attach(selector) == 0) {
+        return false;
+    }
+    pq_canvas_install_pictures();
+    return true;
 }
 
 bool TakeDirty() {
     return pq_canvas_take_dirty() != 0;
+}
+
+float PixelsPerUnit() {
+    return pq_canvas_pixels_per_unit();
 }
 
 void Begin(bool covered) {
@@ -361,8 +493,25 @@ void AddPicture(int picture, const std::uint8_t* rgba, int width, int height, bo
     pq_canvas_add_picture(picture, rgba, width, height, opaque ? 1 : 0);
 }
 
+void AddFilePicture(int picture, std::string_view file) {
+    pq_canvas_add_file_picture(picture, file.data(), static_cast<int>(file.size()));
+}
+
 void RemovePicture(int picture) {
     pq_canvas_remove_picture(picture);
+}
+
+Readiness Prepare(int picture, const engine::Rect& rect, engine::Color color) {
+    return static_cast<Readiness>(pq_canvas_prepare(picture, rect.x, rect.y, rect.width,
+                                                    rect.height, color.r, color.g, color.b));
+}
+
+bool Opaque(int picture) {
+    return pq_canvas_opaque(picture) != 0;
+}
+
+void StandStill() {
+    pq_canvas_stand_still();
 }
 
 int TakeEvents(Event* events, int capacity) {

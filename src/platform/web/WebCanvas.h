@@ -20,6 +20,9 @@ bool Attach(const char* selector);
 // what was drawn must be drawn again.
 bool TakeDirty();
 
+// The frame's canvas pixels per world unit, for the canvas's size and density now.
+float PixelsPerUnit();
+
 // One frame: the bars' purple everywhere (only around the frame when the first command covers it
 // with opaque pixels), then the commands in order, then End.
 void Begin(bool covered);
@@ -38,7 +41,23 @@ double BitmapBytes();
 // Pictures live on the canvas side as bitmaps made once from RGBA pixels (rows top to bottom);
 // an opaque one (every alpha 255) is copied rather than blended where it is drawn.
 void AddPicture(int picture, const std::uint8_t* rgba, int width, int height, bool opaque);
+// A picture from a PNG or JPEG file of the run's file system, decoded by the browser (off the
+// page's thread, into the browser's memory rather than the game's) when first needed. Once
+// the screen stands still its full-size pixels go where it has a copy at the size it is drawn
+// (StandStill); they are decoded again when another size is needed, that copy standing in
+// meanwhile.
+void AddFilePicture(int picture, std::string_view file);
 void RemovePicture(int picture);
+
+// Whether the picture can be drawn there now, with that tint: Waiting while what it needs is
+// being decoded (the decode started here); Failed when the browser cannot decode its file.
+enum class Readiness { Ready = 1, Waiting = 0, Failed = 2 };
+Readiness Prepare(int picture, const engine::Rect& rect, engine::Color color);
+// Whether a file picture turned out to be opaque (known once decoded).
+bool Opaque(int picture);
+// The screen stands still: file pictures keep their copies at the sizes drawn and let go of
+// their full-size pixels.
+void StandStill();
 
 // The input that arrived since the last call, in order.
 struct Event {

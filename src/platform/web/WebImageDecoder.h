@@ -17,7 +17,15 @@ namespace platform::web {
 // none and, when `error` is given, says why ("JPEG: ...", "PNG: ...").
 std::optional<engine::Image> DecodeImage(const std::vector<std::uint8_t>& bytes,
                                          std::string* error = nullptr);
-// Makes it the decoder of engine::Sprites.
+// The width and height the header gives, without decoding, refused on the same terms as a
+// decode (too large a side, no header); a fault further on shows only when it is decoded.
+std::optional<engine::Sprites::Size> ReadImageSize(const std::vector<std::uint8_t>& bytes,
+                                                   std::string* error = nullptr);
+// Whether the bytes are a picture DecodeImage would take, found from their structure alone
+// (for pictures the browser decodes itself); when not, `error` says why as DecodeImage would.
+bool CheckImage(const std::vector<std::uint8_t>& bytes, std::string& error);
+// Makes them the decoder and size reader of engine::Sprites: resource pictures decode when a
+// frame first shows them.
 void InstallImageDecoder();
 
 }  // namespace platform::web

@@ -41,6 +41,12 @@ EM_JS(void, pq_host_page_hooks, (), {
         // canvas, and the bytes the page holds (wasm memory, canvas bitmaps).
         frameMs: function(count) { return _pq_host_frame_ms(count); },
         memory: function() { return {wasm: HEAPU8.length, bitmaps: _pq_host_bitmap_bytes()}; },
+        // The files of the pictures on the canvas side that the browser decodes.
+        pictureFiles: function() {
+            var files = [];
+            Module.pqCanvas.pictures.forEach(function(picture) { if (picture.file) files.push(picture.file); });
+            return files;
+        },
         // The dump's rects are pixels of a 540x960 frame; the canvas shows the frame letterboxed.
         toPage: function(x, y) {
             var pq = Module.pqCanvas, rect = pq.canvas.getBoundingClientRect(), f = pq.frame;
@@ -176,7 +182,8 @@ void Frame(void* /*unused*/) {
         pq_host_quit();
         return;
     }
-    if (!host.firstShown && host.frames->FramesShown() > 0) {
+    if (!host.firstShown &&
+        static_cast<platform::web::WebBackend&>(host.run.Backend()).FramesDrawn() > 0) {
         host.firstShown = true;
         pq_host_first_frame();
     }
