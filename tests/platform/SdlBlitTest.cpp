@@ -82,43 +82,50 @@ TEST(SdlBlitTest, PutsTheSamePixelsAsSdlsBlitter) {
         {"outside the clip", 0, 0, {50, 40, 10, 5}},
     };
     std::mt19937 random(16);
-    for (const auto& f : formats) {
-        for (const auto& s : styles) {
-            for (const auto& p : places) {
-                SCOPED_TRACE(std::string(f.name) + ", " + s.name + ", " + p.name);
-                const auto source = RandomSurface(37, 29, f.source, random);
-                const auto target = RandomSurface(64, 48, f.target, random);
-                const auto expected = Copy(*target);
-                SDL_SetClipRect(target.get(), &p.clip);
-                SDL_SetClipRect(expected.get(), &p.clip);
+    // Eight pixels at a time where the processor can, and four.
+    for (const bool wide : {true, false}) {
+        platform::sdl::UseWideBlends(wide);
+        for (const auto& f : formats) {
+            for (const auto& s : styles) {
+                for (const auto& p : places) {
+                    SCOPED_TRACE(std::string(wide ? "wide, " : "") + f.name + ", " + s.name + ", " +
+                                 p.name);
+                    const auto source = RandomSurface(37, 29, f.source, random);
+                    const auto target = RandomSurface(64, 48, f.target, random);
+                    const auto expected = Copy(*target);
+                    SDL_SetClipRect(target.get(), &p.clip);
+                    SDL_SetClipRect(expected.get(), &p.clip);
 
-                SDL_SetSurfaceColorMod(source.get(), s.style.r, s.style.g, s.style.b);
-                SDL_SetSurfaceAlphaMod(source.get(), s.style.a);
-                SDL_SetSurfaceBlendMode(source.get(),
-                                        s.style.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                SDL_Rect at{p.x, p.y, 0, 0};
-                ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, expected.get(), &at), 0);
-                // The game's combinations run in its own loops (where SDL's are known: on a
-                // processor with MMX, as here); a copy between two formats is SDL's, but for a
-                // picture copied onto a window.
-                const bool game = f.target != SDL_PIXELFORMAT_ARGB8888;
-                if (game && SDL_HasMMX()) {
-                    const bool pictureOntoWindow =
-                        f.source == SDL_PIXELFORMAT_ABGR8888 && f.target == SDL_PIXELFORMAT_RGB888;
-                    const bool plainCopy = !s.style.blend && s.style.a == 255 &&
-                                           (s.style.r & s.style.g & s.style.b) == 255;
-                    EXPECT_EQ(
-                        platform::sdl::BlitsItself(source.get(), target.get(), s.style),
-                        s.style.blend || f.source == f.target || (pictureOntoWindow && plainCopy));
+                    SDL_SetSurfaceColorMod(source.get(), s.style.r, s.style.g, s.style.b);
+                    SDL_SetSurfaceAlphaMod(source.get(), s.style.a);
+                    SDL_SetSurfaceBlendMode(
+                        source.get(), s.style.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_Rect at{p.x, p.y, 0, 0};
+                    ASSERT_EQ(SDL_BlitSurface(source.get(), nullptr, expected.get(), &at), 0);
+                    // The game's combinations run in its own loops (where SDL's are known: on a
+                    // processor with MMX, as here); a copy between two formats is SDL's, but for a
+                    // picture copied onto a window.
+                    const bool game = f.target != SDL_PIXELFORMAT_ARGB8888;
+                    if (game && SDL_HasMMX()) {
+                        const bool pictureOntoWindow = f.source == SDL_PIXELFORMAT_ABGR8888 &&
+                                                       f.target == SDL_PIXELFORMAT_RGB888;
+                        const bool plainCopy = !s.style.blend && s.style.a == 255 &&
+                                               (s.style.r & s.style.g & s.style.b) == 255;
+                        EXPECT_EQ(platform::sdl::BlitsItself(source.get(), target.get(), s.style),
+                                  s.style.blend || f.source == f.target ||
+                                      (pictureOntoWindow && plainCopy));
+                    }
+                    ASSERT_EQ(
+                        platform::sdl::BlitLikeSdl(source.get(), target.get(), p.x, p.y, s.style),
+                        0);
+                    const auto bytes = static_cast<std::size_t>(target->h) *
+                                       static_cast<std::size_t>(target->pitch);
+                    EXPECT_EQ(std::memcmp(target->pixels, expected->pixels, bytes), 0);
                 }
-                ASSERT_EQ(platform::sdl::BlitLikeSdl(source.get(), target.get(), p.x, p.y, s.style),
-                          0);
-                const auto bytes =
-                    static_cast<std::size_t>(target->h) * static_cast<std::size_t>(target->pitch);
-                EXPECT_EQ(std::memcmp(target->pixels, expected->pixels, bytes), 0);
             }
         }
     }
+    platform::sdl::UseWideBlends(true);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #include <tmmintrin.h>
+#define PICQUIZ_WIDE_BLENDS 1
 #endif
 
 namespace platform::sdl {
@@ -99,11 +101,171 @@ void Store(Uint32* pixels, __m128i value) {
 }
 #endif
 
+#if defined(PICQUIZ_WIDE_BLENDS)
+bool wideBlends = true;
+
+bool WideBlends() {
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return avx2 && wideBlends;
+}
+
+// The four-pixel blends below, eight pixels at a time: the same arithmetic in each 16-bit lane
+// (AVX2 unpacks and packs within each half, so the halves keep their order).
+#define PICQUIZ_AVX2 __attribute__((target("avx2"), always_inline)) inline
+PICQUIZ_AVX2 __m256i BroadcastTopLane8(__m256i pixels) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// BlendSwappedRow's arithmetic on 16-bit lanes.
+PICQUIZ_AVX2 __m256i BlendSwapped8(__m256i s, __m256i d) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i alpha = BroadcastTopLane8(s);
+    const __m256i colour = _mm256_and_si256(
+        _mm256_add_epi16(d,
+                         _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), alpha), 8)),
+        low);
+    const __m256i keep = _mm256_xor_si256(alpha, low);
+    const __m256i dalpha =
+        _mm256_add_epi16(alpha, _mm256_srli_epi16(_mm256_mullo_epi16(d, keep), 8));
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLane, colour),
+                           _mm256_and_si256(alphaLane, dalpha));
+}
+
+// BlendSameOrderRow's arithmetic on 16-bit lanes.
+PICQUIZ_AVX2 __m256i BlendSameOrder8(__m256i s, __m256i d) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i topLane =
+        _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i alpha = BroadcastTopLane8(s);
+    const __m256i m = _mm256_or_si256(alpha, topLane);
+    const __m256i keep = _mm256_xor_si256(alpha, low);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, keep), 8));
+}
+
+// Blends whole runs of eight pixels; returns how many it did (the rest is the caller's).
+__attribute__((target("avx2"))) int BlendSwappedRow8(const Uint32* source, Uint32* target,
+                                                     int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i keepGreen = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i alpha = _mm256_and_si256(raw, alphaBits);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(clear) == -1) {
+            continue;
+        }
+        const __m256i s =
+            _mm256_or_si256(_mm256_and_si256(raw, keepGreen),
+                            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(raw, lowByte), 16),
+                                            _mm256_and_si256(_mm256_srli_epi32(raw, 16), lowByte)));
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i mixed = _mm256_packus_epi16(
+            BlendSwapped8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+            BlendSwapped8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i out = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)),
+            _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed));
+        _mm256_storeu_si256(at, out);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int BlendSameOrderRow8(const Uint32* source, Uint32* target,
+                                                       int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaBits);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(clear) == -1) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i mixed = _mm256_packus_epi16(
+            BlendSameOrder8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+            BlendSameOrder8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i out = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)),
+            _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed));
+        _mm256_storeu_si256(at, out);
+    }
+    return i;
+}
+
+PICQUIZ_AVX2 __m256i Div255x8(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+
+// BlendModulatedRow's four-pixel steps, eight pixels at a time; `factors` are its modulation
+// lanes. Returns how many pixels it did.
+__attribute__((target("avx2"))) int BlendModulatedRow8(const Uint32* source, Uint32* target,
+                                                       int count, const Uint16* factors, bool swap,
+                                                       bool targetAlpha) {
+    const __m256i modulation =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(factors)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i topLane =
+        _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i keepTop =
+        targetAlpha ? _mm256_set1_epi16(-1)
+                    : _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i halves[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
+        const __m256i dHalves[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+        for (int h = 0; h < 2; ++h) {
+            __m256i v = halves[h];
+            if (swap) {
+                v = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)),
+                                           _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            v = Div255x8(_mm256_mullo_epi16(v, modulation));
+            const __m256i alpha = BroadcastTopLane8(v);
+            v = Div255x8(_mm256_mullo_epi16(v, _mm256_or_si256(alpha, topLane)));
+            const __m256i keep = _mm256_xor_si256(alpha, low);
+            halves[h] = _mm256_and_si256(
+                _mm256_add_epi16(v, Div255x8(_mm256_mullo_epi16(dHalves[h], keep))), keepTop);
+        }
+        _mm256_storeu_si256(at, _mm256_packus_epi16(halves[0], halves[1]));
+    }
+    return i;
+}
+#endif
+
 // Channels in the same places; alpha is the top byte of the source. Clear pixels are left,
 // opaque ones copied; the others are, per byte, (s * m >> 8) + (d * (255 - a) >> 8), with m the
 // source's alpha, and 255 for the alpha byte.
 void BlendSameOrderRow(const Uint32* source, Uint32* target, int count) {
     int i = 0;
+#if defined(PICQUIZ_WIDE_BLENDS)
+    if (WideBlends()) {
+        i = BlendSameOrderRow8(source, target, count);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -202,6 +364,11 @@ __m128i SwapRedBlue32(__m128i s) {
 // keeps exactly), and a + (dA * (255 - a) >> 8) for the alpha byte: four pixels at a time.
 void BlendSwappedRow(const Uint32* source, Uint32* target, int count) {
     int i = 0;
+#if defined(PICQUIZ_WIDE_BLENDS)
+    if (WideBlends()) {
+        i = BlendSwappedRow8(source, target, count);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -328,6 +495,11 @@ void BlendModulatedRow(const Uint32* source, Uint32* target, int count, Shifts f
         const __m128i topLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
         const __m128i keepTop =
             targetAlpha ? _mm_set1_epi16(-1) : _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+#if defined(PICQUIZ_WIDE_BLENDS)
+        if (WideBlends()) {
+            i = BlendModulatedRow8(source, target, count, factors, swap, targetAlpha);
+        }
+#endif
         const auto blend = [&](__m128i s, __m128i d) {
             if (swap) {
                 s = SwapRedBlue(s);
@@ -460,6 +632,14 @@ bool BlendFillLikeSdl(SDL_Surface* target, const SDL_Rect& rect, std::uint8_t r,
 
 bool BlitsItself(const SDL_Surface* source, const SDL_Surface* target, const BlitStyle& style) {
     return KernelFor(source, target, style) != Kernel::Sdl;
+}
+
+void UseWideBlends(bool wide) {
+#if defined(PICQUIZ_WIDE_BLENDS)
+    wideBlends = wide;
+#else
+    (void)wide;
+#endif
 }
 
 int BlitLikeSdl(SDL_Surface* source, SDL_Surface* target, int x, int y, const BlitStyle& style) {

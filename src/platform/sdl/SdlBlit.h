@@ -35,6 +35,10 @@ bool BlendFillLikeSdl(SDL_Surface* target, const SDL_Rect& rect, std::uint8_t r,
 // Whether BlendFillLikeSdl fills this target itself.
 bool BlendFillsItself(const SDL_Surface* target);
 
+// Whether the blends may take eight pixels at a time where the processor can (AVX2), which they
+// do unless told otherwise; the same pixels either way. For tests, to hold both to SDL's.
+void UseWideBlends(bool wide);
+
 // Whether BlitLikeSdl does this combination itself (for tests).
 bool BlitsItself(const SDL_Surface* source, const SDL_Surface* target, const BlitStyle& style);
 
