@@ -23,6 +23,20 @@ std::string PreferredLanguageCode() {
     return {};
 }
 
+void UseComposeCache(const std::filesystem::path& folder) {
+    if (std::getenv("XCOMPOSECACHE") != nullptr) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // X writes its copy only into a folder that others cannot write to.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    if (!ec) {
+        setenv("XCOMPOSECACHE", folder.c_str(), 0);
+    }
+}
+
 std::filesystem::path ProgramDir() {
     char* base = SDL_GetBasePath();
     if (!base) {

@@ -60,6 +60,10 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
         platform.store = std::move(traced);
     }
     platform.cloud = MakeCloudBackend(options, dataDir);
+    // One game per folder: its copy of X's Compose table is the game's alone.
+    if (!options.headless) {
+        platform::sdl::UseComposeCache(dataDir / "compose-cache");
+    }
     platform.playerId = PlayerIdOf(options);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
     // device opens later, off the way to the first frame, and so after the window has set SDL's
