@@ -1,7 +1,8 @@
 // Installed and offline: the service worker keeps the game at the first visit and the pictures
 // ahead; with the network gone the first question is played, the next one comes from what was
 // kept, a reload starts the game and keeps the progress, and a picture that was never kept is
-// said to be missing (with a retry that brings it once the network is back), never shown empty.
+// said to be missing (with a retry that brings it once the network is back), never shown empty,
+// from the frame that would show it.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -96,5 +97,48 @@ test('a picture never kept is said to be missing, and a retry brings it back', a
   const state = await until(page, (s) => s.scene === 'GameScreenTheme' && s.question?.number === question + 1 &&
                                      s.pool.length === 20, 'the question with its picture');
   assert.equal(state.progress.question, question);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a picture missing after Next is said so on the frame that would show it, not over the answer before', async () => {
+  // On question 2 with its picture; every other picture gone from the device and the kept ones,
+  // and none to be had from the server.
+  const current = (await dump(page)).question.name;
+  await page.evaluate(async (keep) => {
+    const cache = await caches.open('picquiz-pictures');
+    for (const request of await cache.keys()) {
+      if (!request.url.includes('/' + keep)) await cache.delete(request);
+    }
+    for (const name of FS.readdir('/resources/questions/images')) {
+      if (name !== '.' && name !== '..' && !name.startsWith(keep)) FS.unlink('/resources/questions/images/' + name);
+    }
+    const url = Module.pqFileUrl;
+    Module.pqFileUrl = (path) => (path.startsWith('questions/') ? 'gone/' + path : url(path));
+  }, current);
+  const number = (await dump(page)).question.number;
+  await typeAnswer(page);
+  await until(page, (s) => s.result?.kind === 'right' && s.result.tokensInFlight === 0, 'the right answer', 15000);
+  // The next question's picture was asked for when this one was answered, and did not come.
+  await page.waitForFunction(() => Module.pqFailed && Module.pqFailed.size > 0, {timeout: 10000});
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await page.$eval('#message', (m) => m.hidden), true, 'no notice over the answered question');
+  // Each animation frame: did the page show the next question with no notice over it?
+  await page.evaluate((next) => {
+    window.emptyFrames = 0;
+    const tick = () => {
+      const s = window.picquiz.dump();
+      if (s.question?.number === next && !s.result && document.getElementById('message').hidden) ++window.emptyFrames;
+      window.watching = requestAnimationFrame(tick);
+    };
+    tick();
+  }, number + 1);
+  const money = (await dump(page)).progress.money;
+  await tap(page, 'nextButton');
+  await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 15000});
+  await new Promise((r) => setTimeout(r, 300));
+  const empty = await page.evaluate(() => { cancelAnimationFrame(window.watching); return window.emptyFrames; });
+  assert.equal(empty, 0, 'frames of the next question without its picture and without the notice');
+  assert.match(await page.$eval('#message', (m) => m.textContent), /picture is not on this device/);
+  assert.deepEqual((await dump(page)).progress, {money, question: number});
   assert.deepEqual(page.errors, []);
 });

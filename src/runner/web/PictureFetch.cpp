@@ -148,8 +148,7 @@ bool PictureFetch::HasCurrentPicture() const {
     return picture.empty() || engine::Resources::Find(picture).has_value();
 }
 
-bool PictureFetch::CurrentPictureFailed() const {
-    const std::string picture = CurrentPicture();
+bool PictureFetch::Failed(const std::string& picture) {
     return !picture.empty() && pq_fetch_failed(picture.c_str()) != 0;
 }
 

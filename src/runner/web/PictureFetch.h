@@ -17,9 +17,10 @@ public:
     // The picture of the question the progress is at, as a resource path ("questions/images/
     // cat.jpg"); empty when the catalogue is done.
     std::string CurrentPicture() const;
-    // Whether that picture is in the resources folder; whether its last fetch failed.
+    // Whether that picture is in the resources folder.
     bool HasCurrentPicture() const;
-    bool CurrentPictureFailed() const;
+    // Whether the last fetch of a picture (a resource path) failed.
+    static bool Failed(const std::string& picture);
     // Asks again for every picture that failed, and at the next Update for the pictures of the
     // question and the next one that are not here: the player's retry.
     void Retry();

@@ -16,6 +16,10 @@
 #include "app/CommonScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Ui.h"  // QuestionImageController.h holds a handle of SpriteView
+#include "game/GameSceneController.h"
+#include "game/QuestionImageController.h"
+#include "model/Question.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebImageDecoder.h"
@@ -143,22 +147,36 @@ bool InGameScene(Host& host) {
     return scene && scene->Name() == CommonScene::GameSceneName;
 }
 
-void ShowPictureMissing(Host& host) {
+void ShowPictureMissing(Host& host, const std::string& picture) {
     if (!host.pictureMissing) {
         host.pictureMissing = true;
-        engine::Debug::Log("[WebHost] the picture " + host.pictures.CurrentPicture() +
-                           " is not on this device");
+        engine::Debug::Log("[WebHost] the picture " + picture + " is not on this device");
         pq_host_picture_missing(1);
     }
 }
 
-// The game scene needs the current question's picture: while it is not here (and not on its
-// way, or its fetch failed) the page says so; once it has come the scene is set up again with it.
+// The picture of the question the game scene shows: after a right answer the progress is at
+// the next question while the answered one is still on screen. The progress's question where
+// the scene shows none (yet).
+std::string PictureOnScreen(Host& host) {
+    if (InGameScene(host)) {
+        const auto* scene = host.run.Engine().FindObjectOfType<GameSceneController>();
+        if (scene && scene->CurrentQuestion()) {
+            return std::string(QuestionImageController::ImagesFolder) +
+                   scene->CurrentQuestion()->SpriteName() + ".jpg";
+        }
+    }
+    return host.pictures.CurrentPicture();
+}
+
+// The game scene needs its question's picture: while it is not here (and not on its way, or its
+// fetch failed) the page says so; once it has come the scene is set up again with it.
 void CheckPicture(Host& host) {
-    const bool missing = !host.pictures.HasCurrentPicture();
+    const std::string picture = PictureOnScreen(host);
+    const bool missing = !picture.empty() && !engine::Resources::Find(picture).has_value();
     if (missing && InGameScene(host) &&
-        (host.pictures.CurrentPictureFailed() || host.pictures.Pending() == 0)) {
-        ShowPictureMissing(host);
+        (PictureFetch::Failed(picture) || host.pictures.Pending() == 0)) {
+        ShowPictureMissing(host, picture);
     } else if (host.pictureMissing && !missing) {
         host.pictureMissing = false;
         if (InGameScene(host)) {
@@ -174,6 +192,9 @@ void Frame(void* /*unused*/) {
         host.pictures.Update();
         CheckPicture(host);
         host.frames->Frame();
+        // A question this frame set up without its picture (after Next) is covered before the
+        // page paints it, and before a fetch started for it hides that it is missing.
+        CheckPicture(host);
     } catch (const std::exception& e) {
         engine::Debug::Log(std::string("[WebHost] frame: ") + e.what());
     }
@@ -298,7 +319,7 @@ void StartWebHost() {
         TheHost->run.Engine().AddSceneChangedListener([](const std::string& /*previous*/,
                                                          const std::string& current) {
             if (current == CommonScene::GameSceneName && !TheHost->pictures.HasCurrentPicture()) {
-                ShowPictureMissing(*TheHost);
+                ShowPictureMissing(*TheHost, TheHost->pictures.CurrentPicture());
             }
         });
         TheHost->pictures.Update();
