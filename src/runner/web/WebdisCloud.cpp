@@ -7,9 +7,10 @@
 #include <utility>
 
 // clang-format off
-// Runs one exchange; answers _pq_cloud_answer(id, JSON of {ok, failure, error, values}).
-EM_JS(void, pq_cloud_exchange, (int id, const char* baseText, const char* specText, double timeoutMs), {
-    var base = UTF8ToString(baseText), spec = JSON.parse(UTF8ToString(specText));
+// Runs one exchange, orderText being JSON of {writes, reads, limit, player}; answers
+// _pq_cloud_answer(id, JSON of {ok, failure, error, values}).
+EM_JS(void, pq_cloud_exchange, (int id, const char* baseText, const char* orderText, double timeoutMs), {
+    var base = UTF8ToString(baseText), order = JSON.parse(UTF8ToString(orderText));
     var answer = function(result) {
         var text = JSON.stringify(result), size = lengthBytesUTF8(text) + 1, pointer = _malloc(size);
         stringToUTF8(text, pointer, size);
@@ -20,7 +21,7 @@ EM_JS(void, pq_cloud_exchange, (int id, const char* baseText, const char* specTe
     var fail = function(failure, error) {
         Promise.resolve().then(function() { answer({ok: false, failure: failure, error: error, values: {}, written: false}); });
     };
-    var credential = null, player = spec.player;
+    var credential = null, player = order.player;
     try {
         credential = JSON.parse(localStorage.getItem("picquiz.cloud") || "null");
     } catch (e) { credential = null; }
@@ -46,15 +47,15 @@ EM_JS(void, pq_cloud_exchange, (int id, const char* baseText, const char* specTe
                 return value;
             });
     };
-    var keys = Object.keys(spec.writes), chain = Promise.resolve(), values = {};
+    var keys = Object.keys(order.writes), chain = Promise.resolve(), values = {};
     keys.forEach(function(key) {
-        chain = chain.then(function() { written = true; return request("PUT", "SET", key, spec.writes[key]); });
+        chain = chain.then(function() { written = true; return request("PUT", "SET", key, order.writes[key]); });
     });
-    spec.reads.forEach(function(key) {
+    order.reads.forEach(function(key) {
         chain = chain.then(function() { return request("GET", "GET", key); }).then(function(value) {
             if (value === null || value === undefined) return;
             if (typeof value !== "string") throw {failure: "other", error: "the cloud's '" + key + "' is not a text"};
-            if (lengthBytesUTF8(value) > spec.limit) throw {failure: "large", error: "the cloud's '" + key + "' is larger than " + spec.limit + " bytes"};
+            if (lengthBytesUTF8(value) > order.limit) throw {failure: "large", error: "the cloud's '" + key + "' is larger than " + order.limit + " bytes"};
             values[key] = value;
         });
     });
@@ -145,15 +146,15 @@ ICloudBackend::Result WebdisCloudBackend::Synchronize(const Exchange& /*exchange
 }
 
 bool WebdisCloudBackend::StartExchange(const Exchange& exchange, Done done) {
-    nlohmann::json spec = {{"writes", nlohmann::json::object()},
-                           {"reads", nlohmann::json::array()},
-                           {"limit", MaxValueBytes},
-                           {"player", exchange.playerId}};
+    nlohmann::json order = {{"writes", nlohmann::json::object()},
+                            {"reads", nlohmann::json::array()},
+                            {"limit", MaxValueBytes},
+                            {"player", exchange.playerId}};
     for (const auto& [key, value] : exchange.writes) {
-        spec["writes"][key] = value;
+        order["writes"][key] = value;
     }
     for (const auto& key : exchange.keys) {
-        spec["reads"].push_back(key);
+        order["reads"].push_back(key);
     }
     double timeout = 10'000.0;
     if (exchange.deadline != Clock::time_point::max()) {
@@ -163,7 +164,7 @@ bool WebdisCloudBackend::StartExchange(const Exchange& exchange, Done done) {
     const int id = NextId++;
     Pending().emplace(id, std::make_pair(this, std::move(done)));
     pq_cloud_exchange(id, base_.c_str(),
-                      spec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+                      order.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
                       timeout);
     return true;
 }
