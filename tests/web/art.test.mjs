@@ -2,22 +2,11 @@
 // needs (the least dense at least as dense as its largest upright 9:16 frame) and no other, and
 // the game draws from it.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch, open, serve, until} from './support.mjs';
+import {browser, open, servedInBrowser, server, until} from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser();
 
 for (const [screen, viewport, art] of [
   ['a phone at 3x', {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, 'art-3x'],

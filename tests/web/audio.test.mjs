@@ -1,24 +1,11 @@
 // Sound in the browser: nothing plays before the player's first tap (browsers require one); the
 // music then streams from the server, and the settings' music switch stops and restarts it.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch, open, phonePage, serve, tap, until} from './support.mjs';
+import {browser, open, page, servedInBrowser, server, tap, until} from './support.mjs';
 
-let server;
-let browser;
-let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await phonePage(browser);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser({phone: true});
 
 // The voices of the WebAudio side and the music's media element.
 function sound() {

@@ -1,21 +1,10 @@
 // A browser the game cannot run in gets a clear message, not a blank page.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch, phonePage, screenshot, serve} from './support.mjs';
+import {browser, phonePage, screenshot, servedInBrowser, server} from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser();
 
 async function messageWith(setUp) {
   const page = await phonePage(browser);

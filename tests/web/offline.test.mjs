@@ -4,24 +4,11 @@
 // said to be missing (with a retry that brings it once the network is back), never shown empty,
 // from the frame that would show it.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {dump, launch, open, phonePage, screenshot, serve, tap, typeAnswer, until} from './support.mjs';
+import {browser, dump, open, page, screenshot, servedInBrowser, server, tap, typeAnswer, until} from './support.mjs';
 
-let server;
-let browser;
-let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await phonePage(browser);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser({phone: true});
 
 const controlled = () => page.evaluate(() => Boolean(navigator.serviceWorker.controller));
 const kept = (prefix) => page.evaluate(async (prefix) => {

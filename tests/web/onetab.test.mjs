@@ -1,22 +1,11 @@
 // One game per browser: a second tab on the same storage is told the game is open elsewhere and
 // starts nothing; taking over stops the first, so only one tab writes at a time.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch, open, phonePage, screenshot, serve, tap, until} from './support.mjs';
+import {browser, open, phonePage, screenshot, servedInBrowser, server, tap, until} from './support.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser();
 
 const notice = (page) => page.$eval('#message', (m) => (m.hidden ? null : m.textContent));
 

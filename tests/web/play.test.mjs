@@ -1,24 +1,11 @@
 // The game in a phone's browser: the page loads and draws, the first questions are played by
 // touch and pay, the progress survives a reload, and the settings switch to Russian.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {dump, launch, open, phonePage, screenshot, serve, tap, typeAnswer, until} from './support.mjs';
+import {browser, dump, open, page, screenshot, servedInBrowser, server, tap, typeAnswer, until} from './support.mjs';
 
-let server;
-let browser;
-let page;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  page = await phonePage(browser);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+servedInBrowser({phone: true});
 
 test('the page draws the main menu and throws nothing', async () => {
   await open(page, server.url);

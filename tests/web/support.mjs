@@ -6,6 +6,7 @@ import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -67,6 +68,24 @@ export async function phonePage(browser) {
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('console', (message) => page.logs.push(`${message.type()}: ${message.text()}`));
   return page;
+}
+
+// The site served, Chromium started (and, with `phone`, one phone page) before the file's tests
+// and stopped after them. Each test file runs in a process of its own, so these bindings are the
+// file's.
+export let server;
+export let browser;
+export let page;
+export function servedInBrowser({phone: withPhonePage = false} = {}) {
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    if (withPhonePage) page = await phonePage(browser);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
 }
 
 // Loads the page and waits for the game's first frame on the canvas.
