@@ -145,6 +145,26 @@ PICQUIZ_AVX2 __m256i BlendSameOrder8(__m256i s, __m256i d) {
                             _mm256_srli_epi16(_mm256_mullo_epi16(d, keep), 8));
 }
 
+// Eight source pixels, in the target's channel order, over eight target pixels: the clear ones
+// leave the target, the opaque ones are copied, the others mixed by Blend on 16-bit lanes.
+template <__m256i (*Blend)(__m256i, __m256i)>
+PICQUIZ_AVX2 void Over8(__m256i s, __m256i clear, __m256i opaque, Uint32* target) {
+    auto* at = reinterpret_cast<__m256i*>(target);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+        _mm256_storeu_si256(at, s);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_loadu_si256(at);
+    const __m256i mixed =
+        _mm256_packus_epi16(Blend(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                            Blend(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    _mm256_storeu_si256(
+        at,
+        _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)),
+                        _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed)));
+}
+
 // Blends whole runs of eight pixels; returns how many it did (the rest is the caller's).
 __attribute__((target("avx2"))) int BlendSwappedRow8(const Uint32* source, Uint32* target,
                                                      int count) {
@@ -164,20 +184,7 @@ __attribute__((target("avx2"))) int BlendSwappedRow8(const Uint32* source, Uint3
             _mm256_or_si256(_mm256_and_si256(raw, keepGreen),
                             _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(raw, lowByte), 16),
                                             _mm256_and_si256(_mm256_srli_epi32(raw, 16), lowByte)));
-        auto* at = reinterpret_cast<__m256i*>(target + i);
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(at, s);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(at);
-        const __m256i mixed = _mm256_packus_epi16(
-            BlendSwapped8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
-            BlendSwapped8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
-        const __m256i out = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)),
-            _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed));
-        _mm256_storeu_si256(at, out);
+        Over8<BlendSwapped8>(s, clear, _mm256_cmpeq_epi32(alpha, alphaBits), target + i);
     }
     return i;
 }
@@ -194,20 +201,7 @@ __attribute__((target("avx2"))) int BlendSameOrderRow8(const Uint32* source, Uin
         if (_mm256_movemask_epi8(clear) == -1) {
             continue;
         }
-        auto* at = reinterpret_cast<__m256i*>(target + i);
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(at, s);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(at);
-        const __m256i mixed = _mm256_packus_epi16(
-            BlendSameOrder8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
-            BlendSameOrder8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
-        const __m256i out = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s)),
-            _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed));
-        _mm256_storeu_si256(at, out);
+        Over8<BlendSameOrder8>(s, clear, _mm256_cmpeq_epi32(alpha, alphaBits), target + i);
     }
     return i;
 }
