@@ -5,36 +5,12 @@
 # size and place.
 set -euo pipefail
 game="$1"
-for program in Xvfb xdotool xwininfo xwd od; do
-  if ! command -v "$program" >/dev/null; then
-    echo "fullscreen: $program is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "fullscreen: $*" >&2
-  [ -f "$work/game.err" ] && tail -n 20 "$work/game.err" >&2
-  exit 1
-}
-export SDL_AUDIODRIVER=dummy
-export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/picquiz-no-session-bus"
+test_name=fullscreen
+source "$(dirname "$0")/x_session.sh"
+require Xvfb xdotool xwininfo xwd od
 width=1280
 height=720
-Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "${width}x${height}"
 
 "$game" --lang en --data-dir "$work/data" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!

@@ -9,32 +9,10 @@
 set -euo pipefail
 game="$1"
 tool="$2"
-for program in Xvfb xdotool jq; do
-  if ! command -v "$program" >/dev/null; then
-    echo "window play: $program is missing (scripts/setup installs it)" >&2
-    exit 1
-  fi
-done
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window play: $*" >&2
-  [ -f "$work/game.err" ] && tail -n 20 "$work/game.err" >&2
-  exit 1
-}
+test_name="window play"
+source "$(dirname "$0")/x_session.sh"
+require Xvfb xdotool jq
 seed=15
-export SDL_AUDIODRIVER=dummy
-# No session bus here: without an address libdbus forks a launcher from inside SDL_Init, and a
-# fork of a threaded process under the address sanitizer can hang in the child's allocator.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/picquiz-no-session-bus"
 
 # --- where a person would click: the headless dumps of the menu and of the first question
 cat >"$work/plan.script" <<'EOF'
@@ -57,14 +35,7 @@ sed -n 2p "$work/plan.json" | jq -r '
 [ "$(wc -l <"$work/tiles")" -eq 20 ] || fail "the plan has no pool of 20 tiles"
 
 # --- a display of a common size, on a free display number
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1920x1080
 
 "$game" --lang en --seed "$seed" --data-dir "$work/data" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
