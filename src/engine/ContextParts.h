@@ -96,6 +96,7 @@ struct SpriteState {
     Sprites::SizeReader sizeReader;
     std::map<std::string, SpritePtr, std::less<>> cache;
     int artScale = 1;  // the art set pictures are decoded from (Sprites::UseArtFor)
+    std::shared_ptr<StartPictures> startPictures;  // DecodeAhead's, across starts
     std::unique_ptr<DecodingAhead> ahead;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StartPictures.h"
 #include "engine/Threads.h"
 
 namespace engine {
@@ -82,17 +83,28 @@ Sprite::Source::Set& SetFor(Sprite::Source& source, int scale) {
     return set;
 }
 
-// The pixels of a file, or none with the reason. Any thread: it reads and decodes only.
+// The pixels of a file, or none with the reason. Any thread: it reads and decodes only. With
+// `kept`, what the last start kept of the file stands in for decoding it, and what it decodes
+// to is kept.
 std::optional<Image> DecodeFile(const Sprites::Decoder& decoder, const fs::path& file,
-                                std::string& error) {
+                                std::string& error, StartPictures* kept = nullptr) {
     const auto bytes = Resources::ReadFile(file);
     if (!bytes) {
         error = "the file cannot be read";
         return std::nullopt;
     }
+    if (kept) {
+        if (std::optional<Image> found = kept->Find(*bytes);
+            found && found->width > 0 && found->height > 0) {
+            return found;
+        }
+    }
     auto image = decoder(*bytes, error);
     if (image && (image->width <= 0 || image->height <= 0)) {
         image.reset();
+    }
+    if (image && kept) {
+        kept->Keep(*bytes, *image);
     }
     return image;
 }
@@ -214,6 +226,10 @@ float Sprite::AlphaAt(float u, float v) const {
 void Sprites::SetDecoder(Decoder decoder, SizeReader sizeReader) {
     State().decoder = std::move(decoder);
     State().sizeReader = std::move(sizeReader);
+}
+
+void Sprites::SetStartPictures(std::shared_ptr<StartPictures> pictures) {
+    State().startPictures = std::move(pictures);
 }
 
 bool Sprites::HasDecoder() {
@@ -464,14 +480,15 @@ void Sprites::DecodeAhead(const Engine& engine) {
     }
     DecodingAhead* jobs = ahead.get();
     const Decoder decoder = state.decoder;
+    const std::shared_ptr<StartPictures> kept = state.startPictures;
     const std::size_t count = std::min<std::size_t>(
         jobs->jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     try {
         for (std::size_t t = 0; t < count; ++t) {
-            jobs->threads.emplace_back([jobs, decoder] {
+            jobs->threads.emplace_back([jobs, decoder, kept] {
                 for (std::size_t i; (i = jobs->next.fetch_add(1)) < jobs->jobs.size();) {
                     DecodingAhead::Job& job = jobs->jobs[i];
-                    job.image = DecodeFile(decoder, job.file, job.error);
+                    job.image = DecodeFile(decoder, job.file, job.error, kept.get());
                 }
             });
         }

@@ -83,6 +83,8 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+class StartPictures;
+
 // Sprites from encoded image bytes (JPEG, PNG) through the platform's decoder; the decoder and
 // the cache are the current context's.
 class Sprites {
@@ -103,6 +105,9 @@ public:
 
     // With a size reader, resource pictures decode when first drawn; without one, at Load.
     static void SetDecoder(Decoder decoder, SizeReader sizeReader = {});
+    // Where DecodeAhead finds and keeps the first frame's pictures across starts; none: it
+    // decodes them all.
+    static void SetStartPictures(std::shared_ptr<StartPictures> pictures);
     static bool HasDecoder();
     // None when the bytes do not decode (logged with the name) or no decoder is installed.
     static SpritePtr Decode(const std::vector<std::uint8_t>& bytes, std::string name);

@@ -65,8 +65,11 @@ engine::GameObject& Background(engine::GameObject& parent) {
 engine::GameObject& Logo(engine::GameObject& parent, engine::Vec2 at) {
     engine::GameObject& logo = Node("logo", parent, at, 5.4f, 2.0f);
     logo.AddComponent<engine::ImageView>().SetRaycastTarget(false);
-    logo.AddComponent<LocalizedImage>().SetImageDatas(
+    auto& localized = logo.AddComponent<LocalizedImage>();
+    localized.SetImageDatas(
         {LocalizedImageData("en", Art("logo_en")), LocalizedImageData("ru", Art("logo_ru"))});
+    // Shown as built, not only from its Start: the pictures of a first frame decode ahead of it.
+    localized.UpdateSprite();
     return logo;
 }
 

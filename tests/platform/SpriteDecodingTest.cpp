@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Context.h"
@@ -15,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/StartPictures.h"
 #include "engine/Ui.h"
 #include "localization/LocalizedImage.h"
 #include "platform/null/NullBackend.h"
@@ -257,6 +261,50 @@ TEST(SpriteDecodingTest, TheFirstScenesPicturesDecodeAheadOfItsFirstFrame) {
     engine.LoadSceneNow("First");
     engine::Sprites::DecodeAhead(engine);
     engine::Sprites::DecodeAhead(engine);  // already on their way: nothing twice
+}
+
+// What the last start kept of a picture stands in for decoding it; what is not kept decodes and
+// is kept for the next start.
+TEST(SpriteDecodingTest, TheFirstScenesPicturesAreReadFromWhatTheLastStartKept) {
+    struct Kept final : engine::StartPictures {
+        std::vector<std::uint8_t> found;  // the encoded bytes Find knows
+        engine::Image image;              // what it gives for them
+        std::mutex lock;
+        std::vector<std::pair<std::size_t, int>> kept;  // encoded size, width
+        std::optional<engine::Image> Find(const std::vector<std::uint8_t>& encoded) override {
+            return encoded == found ? std::optional<engine::Image>(image) : std::nullopt;
+        }
+        void Keep(const std::vector<std::uint8_t>& encoded, const engine::Image& picture) override {
+            const std::lock_guard<std::mutex> hold(lock);
+            kept.emplace_back(encoded.size(), picture.width);
+        }
+    };
+    const fs::path ui = fs::path(PICQUIZ_RESOURCES_DIR) / "ui";
+    auto kept = std::make_shared<Kept>();
+    kept->found = *engine::Resources::ReadFile(ui / "button.png");
+    kept->image = engine::Image{2, 1, std::vector<std::uint8_t>(8, 42)};
+    testing_support::EngineHarness harness;
+    platform::sdl::InstallImageDecoder();
+    engine::Sprites::SetStartPictures(kept);
+    harness.Engine().RegisterScene("First", [&](engine::Scene&) {
+        for (const char* name : {"background", "button"}) {
+            engine::GameObject& object = engine::CreateObject(name);
+            object.SetSize(1.0f, 1.0f);
+            object.AddComponent<engine::ImageView>().SetSprite(
+                engine::Sprites::Load(std::string("ui/") + name));
+        }
+    });
+    harness.Engine().LoadSceneNow("First");
+    engine::Sprites::DecodeAhead(harness.Engine());
+    harness.Frames(1);
+    platform::NullBackend backend;
+    EXPECT_TRUE(backend.ShowFrame(harness.Engine()));
+    EXPECT_EQ(engine::Sprites::Load("ui/button")->GetImage()->rgba, kept->image.rgba);
+    EXPECT_EQ(engine::Sprites::Load("ui/background")->GetImage()->rgba,
+              Decoded(ui / "background.png"));
+    const auto backgroundSize = static_cast<std::size_t>(fs::file_size(ui / "background.png"));
+    EXPECT_EQ(kept->kept, (std::vector<std::pair<std::size_t, int>>{{backgroundSize, 540}}))
+        << "only what it did not find";
 }
 
 // The window's icon is used once: its pixels must not stay in the cache for the whole run.

@@ -46,17 +46,22 @@ std::optional<engine::Key> KeyOf(SDL_Keycode sym) {
 }
 }  // namespace
 
-SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
+SdlSubsystem SdlBackend::StartVideo(bool headless) {
     // Without this X11 loads Mesa for the window surface, at many times the memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (headless_) {
+    if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
-    video_ = SdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!video_.Started()) {
+    SdlSubsystem video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!video.Started()) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
+    return video;
+}
+
+SdlBackend::SdlBackend(const Options& options)
+    : headless_(options.headless), video_(StartVideo(options.headless)) {
     const int width = options.width > 0 ? options.width : FrameTransform::DefaultWidth;
     const int height = options.height > 0 ? options.height : FrameTransform::DefaultHeight;
     if (headless_) {
@@ -170,9 +175,9 @@ void SdlBackend::SetWindowIcon(const engine::Image& icon) {
     }
 }
 
-bool SdlBackend::OnDisplay() const {
-    if (headless_ || SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
-        return !headless_;
+bool SdlBackend::VideoOnDisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return true;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;

@@ -44,6 +44,12 @@ public:
         bool windowPixels = false;
     };
 
+    // SDL's video with the hints the window needs, for as long as the handle lives. X reads its
+    // input method's Compose table here, a byte at a time through stdio, which locks each byte
+    // once the process has a second thread: a host that starts this before its first thread
+    // pays a fraction of it. Throws std::runtime_error with SDL's reason when it does not start.
+    static SdlSubsystem StartVideo(bool headless);
+
     // Throws std::runtime_error with SDL's reason when the video or the renderer does not start.
     explicit SdlBackend(const Options& options);
     ~SdlBackend() override;
@@ -64,9 +70,10 @@ public:
     float OutputPixelsPerUnit() const override;
 
     bool Headless() const { return headless_; }
-    // Whether the window is on a screen: false when SDL, finding no display, fell back on a
-    // driver that shows nothing (offscreen) without being asked for one (SDL_VIDEODRIVER).
-    bool OnDisplay() const;
+    // Whether a window of the video StartVideo started is on a screen: false when SDL, finding
+    // no display, fell back on a driver that shows nothing (offscreen) without being asked for
+    // one (SDL_VIDEODRIVER). A window nobody can see would play on unseen and say nothing.
+    static bool VideoOnDisplay();
     // The frame's place in the current output size.
     FrameTransform Transform() const;
     // A point of the window (in window coordinates) in world units.

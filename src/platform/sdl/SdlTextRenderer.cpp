@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -74,7 +75,13 @@ bool SdlTextRenderer::EnsureFontFile() {
             continue;
         }
         fontFile_ = candidate;
-        probe = TTF_OpenFont(candidate.c_str(), ProbePointSize);
+        std::optional<std::vector<std::uint8_t>> bytes = engine::Resources::ReadFile(candidate);
+        if (!bytes) {
+            engine::Debug::Log("[SdlText] cannot read the font " + candidate.string());
+            continue;
+        }
+        fontBytes_ = std::move(*bytes);
+        probe = OpenFont(ProbePointSize);
         if (probe) {
             break;
         }
@@ -92,6 +99,13 @@ bool SdlTextRenderer::EnsureFontFile() {
     return true;
 }
 
+TTF_Font* SdlTextRenderer::OpenFont(int points) const {
+    SDL_RWops* bytes = SDL_RWFromConstMem(
+        fontBytes_.data(),
+        static_cast<int>(std::min<std::size_t>(fontBytes_.size(), SDL_MAX_SINT32)));
+    return bytes ? TTF_OpenFontRW(bytes, 1, points) : nullptr;
+}
+
 TTF_Font* SdlTextRenderer::FontFor(int lineHeightPx, bool bold) {
     const auto key = std::make_pair(lineHeightPx, bold);
     if (const auto it = fonts_.find(key); it != fonts_.end()) {
@@ -107,7 +121,7 @@ TTF_Font* SdlTextRenderer::FontFor(int lineHeightPx, bool bold) {
     }
     const int points = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(lineHeightPx) / lineSkipPerPoint_)));
-    TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), points);
+    TTF_Font* font = OpenFont(points);
     if (!font) {
         return nullptr;
     }

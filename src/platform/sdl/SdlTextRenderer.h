@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Ui.h"
 #include "platform/sdl/SdlHandles.h"
@@ -54,6 +56,8 @@ private:
         Texture texture;
     };
 
+    // The font at `points` from fontBytes_; null, with SDL_ttf's reason, when it does not open.
+    TTF_Font* OpenFont(int points) const;
     TTF_Font* FontFor(int lineHeightPx, bool bold);
     bool EnsureFontFile();
     void Evict();
@@ -61,6 +65,9 @@ private:
     TtfLibrary ttf_;  // first: it goes after the fonts and textures
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;
+    // The font file's bytes, read once: every size opens from them (before the fonts: it goes
+    // after them), where a file opened per size would seek and read it afresh for each glyph.
+    std::vector<std::uint8_t> fontBytes_;
     bool fontSearched_ = false;
     bool fontFailed_ = false;
     bool renderFailureLogged_ = false;

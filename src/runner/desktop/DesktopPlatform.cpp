@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/sdl/StartPictureCache.h"
 #include "platform/sqlite/DataDir.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 #include "runner/desktop/ServicesSetup.h"
@@ -52,6 +53,19 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
     const fs::path dataDir =
         options.dataDir.empty() ? platform::DefaultDataDir() : fs::path(options.dataDir);
     desktop.lock = platform::DataDirLock::Acquire(dataDir);
+    // SDL's video starts before anything starts a thread (the cloud's worker, the decoders; see
+    // SdlBackend::StartVideo), and a game with no display to show on stops before its store.
+    // One game per folder: its copy of X's Compose table and of its first frame's pictures are
+    // the game's alone. A headless run (tests, automation) leaves neither behind.
+    if (!options.headless) {
+        platform::sdl::UseComposeCache(dataDir / "compose-cache");
+        engine::Sprites::SetStartPictures(
+            std::make_shared<platform::sdl::StartPictureCache>(dataDir / "start-pictures"));
+    }
+    desktop.video = platform::sdl::SdlBackend::StartVideo(options.headless);
+    if (!options.headless && !platform::sdl::SdlBackend::VideoOnDisplay()) {
+        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
+    }
     platform.store = platform::SqlitePreferenceStore::Open(dataDir / platform::PrefsFileName);
     if (!options.storeTrace.empty()) {
         auto traced =
@@ -60,10 +74,6 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
         platform.store = std::move(traced);
     }
     platform.cloud = MakeCloudBackend(options, dataDir);
-    // One game per folder: its copy of X's Compose table is the game's alone.
-    if (!options.headless) {
-        platform::sdl::UseComposeCache(dataDir / "compose-cache");
-    }
     platform.playerId = PlayerIdOf(options);
     // Headless runs are silent unless a driver is asked for (the disk driver records). The sound
     // device opens later, off the way to the first frame, and so after the window has set SDL's
@@ -95,10 +105,6 @@ void OpenDesktopWindow(const CommandLine& options, DesktopPlatform& desktop) {
         windowOptions.fitScreen = false;
     }
     auto window = std::make_unique<platform::sdl::SdlBackend>(windowOptions);
-    // A window nobody can see would play on unseen and say nothing.
-    if (!options.headless && !window->OnDisplay()) {
-        throw std::runtime_error("no display: set DISPLAY, or run with --headless");
-    }
     desktop.window = window.get();
     desktop.platform.backend = std::move(window);
     // The title bar's icon is a picture to decode: it waits for the first frame too.

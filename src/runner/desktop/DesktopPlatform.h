@@ -19,6 +19,8 @@ struct DesktopPlatform {
     // One game per data folder, for the whole run: it must outlive the run's store, so the host
     // keeps it past the GameRun.
     std::optional<platform::DataDirLock> lock;
+    // SDL's video, started before the run's first thread; the window takes its own share.
+    platform::sdl::SdlSubsystem video;
     Platform platform;
     platform::sdl::SdlBackend* window = nullptr;     // platform.backend, as what it is
     TracingPreferenceStore* trace = nullptr;         // the store's trace, with --store-trace
@@ -31,10 +33,10 @@ struct DesktopPlatform {
 };
 
 // Runs in the run's context (GameRun). Throws std::runtime_error saying what is wrong when the
-// game cannot start: no resources or catalogue, a data folder another game holds, a store that
-// does not open (left as it is). The options must have passed ResolveServiceOptions. The window
-// comes apart (OpenDesktopWindow): the game's first scene is built before it, so that its
-// pictures decode while the window opens.
+// game cannot start: no resources or catalogue, a data folder another game holds, no display
+// (or SDL's video not starting), a store that does not open (left as it is). The options must have
+// passed ResolveServiceOptions. The window comes apart (OpenDesktopWindow): the game's first scene
+// is built before it, so that its pictures decode while the window opens.
 DesktopPlatform OpenDesktopPlatform(const CommandLine& options);
 // The SDL window (the dummy driver headless) into `desktop.platform.backend` and
 // `desktop.window`, and what waits for its first frame. Throws std::runtime_error when the
