@@ -127,6 +127,7 @@ TEST_F(GameMainTest, WithoutADisplayTheGameSaysSoInOneLine) {
     const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     EXPECT_EQ(Main({"--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 1);
     EXPECT_EQ(err_.str(), "picquiz: no display: set DISPLAY, or run with --headless\n");
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.sqlite3")) << "it stopped before its store";
     EXPECT_EQ(Main({"--headless", "--data-dir", (dir_ / "data").string(), "--quit-after", "2"}), 0)
         << err_.str();
 }
