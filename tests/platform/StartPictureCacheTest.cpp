@@ -43,7 +43,8 @@ Bytes ReadAll(const fs::path& file) {
 
 void WriteAll(const fs::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 const Bytes Encoded = {0x89, 'P', 'N', 'G', 1, 2, 3};

@@ -112,7 +112,7 @@ std::optional<engine::Image> StartPictureCache::Find(const std::vector<std::uint
     const std::uint64_t hash = HashOf(encoded);
     const std::string name = NameOf(hash, encoded.size());
     Fd file{::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
-    struct stat info{};
+    struct stat info {};
     Header header;
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         !ReadAll(file.fd, reinterpret_cast<std::uint8_t*>(&header), sizeof header)) {
@@ -172,10 +172,10 @@ void StartPictureCache::Keep(const std::vector<std::uint8_t>& encoded, const eng
     bool written = false;
     {
         Fd file{::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600)};
-        written = file.fd >= 0 &&
-                  WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(&header),
-                           sizeof header) &&
-                  WriteAll(file.fd, image.rgba.data(), image.rgba.size());
+        written =
+            file.fd >= 0 &&
+            WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(&header), sizeof header) &&
+            WriteAll(file.fd, image.rgba.data(), image.rgba.size());
         if (file.fd >= 0 && ::close(std::exchange(file.fd, -1)) != 0) {
             written = false;
         }
