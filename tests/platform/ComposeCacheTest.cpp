@@ -23,12 +23,16 @@ TEST(ComposeCacheTest, APrivateFolderIsNamedUnlessTheUserNamedOne) {
         ASSERT_NE(std::getenv("XCOMPOSECACHE"), nullptr);
         EXPECT_EQ(fs::path(std::getenv("XCOMPOSECACHE")), folder);
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        platform::sdl::ForgetComposeCache();
+        EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr) << "a browser the game opens leaves it be";
     }
     {
         const ScopedEnv mine("XCOMPOSECACHE", "/somewhere/of/mine");
         platform::sdl::UseComposeCache(dir / "other");
         EXPECT_EQ(std::string(std::getenv("XCOMPOSECACHE")), "/somewhere/of/mine");
         EXPECT_FALSE(fs::exists(dir / "other"));
+        platform::sdl::ForgetComposeCache();
+        EXPECT_EQ(std::string(std::getenv("XCOMPOSECACHE")), "/somewhere/of/mine");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -23,6 +24,10 @@ std::string PreferredLanguageCode() {
     return {};
 }
 
+namespace {
+bool composeCacheNamed = false;  // XCOMPOSECACHE is UseComposeCache's
+}  // namespace
+
 void UseComposeCache(const std::filesystem::path& folder) {
     if (std::getenv("XCOMPOSECACHE") != nullptr) {
         return;
@@ -32,8 +37,14 @@ void UseComposeCache(const std::filesystem::path& folder) {
     // X writes its copy only into a folder that others cannot write to.
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, ec);
-    if (!ec) {
-        setenv("XCOMPOSECACHE", folder.c_str(), 0);
+    if (!ec && setenv("XCOMPOSECACHE", folder.c_str(), 0) == 0) {
+        composeCacheNamed = true;
+    }
+}
+
+void ForgetComposeCache() {
+    if (std::exchange(composeCacheNamed, false)) {
+        unsetenv("XCOMPOSECACHE");
     }
 }
 

@@ -17,6 +17,10 @@ std::filesystem::path SdlPrefPath(const std::string& app);
 // unless XCOMPOSECACHE already names a place. Before SDL's video starts, with no other thread.
 // X does not use it for root.
 void UseComposeCache(const std::filesystem::path& folder);
+// Once SDL's video has started (X has read the table): takes back the variable UseComposeCache
+// set, so that programs the game starts (the browser) do not write their copies into the game's
+// folder. A place the user named stays named.
+void ForgetComposeCache();
 // Opens addresses through SDL_OpenURL (never through a shell).
 void InstallUrlOpener();
 // Writes the application's clipboard texts to SDL's clipboard (the video subsystem must run).

@@ -63,6 +63,7 @@ DesktopPlatform OpenDesktopPlatform(const CommandLine& options) {
             std::make_shared<platform::sdl::StartPictureCache>(dataDir / "start-pictures"));
     }
     desktop.video = platform::sdl::SdlBackend::StartVideo(options.headless);
+    platform::sdl::ForgetComposeCache();
     if (!options.headless && !platform::sdl::SdlBackend::VideoOnDisplay()) {
         throw std::runtime_error("no display: set DISPLAY, or run with --headless");
     }
