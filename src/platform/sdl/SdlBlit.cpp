@@ -165,13 +165,12 @@ PICQUIZ_AVX2 void Over8(__m256i s, __m256i clear, __m256i opaque, Uint32* target
                         _mm256_andnot_si256(_mm256_or_si256(clear, opaque), mixed)));
 }
 
-// Blends whole runs of eight pixels; returns how many it did (the rest is the caller's).
-__attribute__((target("avx2"))) int BlendSwappedRow8(const Uint32* source, Uint32* target,
-                                                     int count) {
+// Blends whole runs of eight pixels, the source's red and blue first swapped into the target's
+// order with `Swap`; returns how many it did (the rest is the caller's).
+template <bool Swap>
+__attribute__((target("avx2"))) int BlendRow8(const Uint32* source, Uint32* target, int count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i keepGreen = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
-    const __m256i lowByte = _mm256_set1_epi32(0xFF);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
@@ -180,28 +179,18 @@ __attribute__((target("avx2"))) int BlendSwappedRow8(const Uint32* source, Uint3
         if (_mm256_movemask_epi8(clear) == -1) {
             continue;
         }
-        const __m256i s =
-            _mm256_or_si256(_mm256_and_si256(raw, keepGreen),
-                            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(raw, lowByte), 16),
-                                            _mm256_and_si256(_mm256_srli_epi32(raw, 16), lowByte)));
-        Over8<BlendSwapped8>(s, clear, _mm256_cmpeq_epi32(alpha, alphaBits), target + i);
-    }
-    return i;
-}
-
-__attribute__((target("avx2"))) int BlendSameOrderRow8(const Uint32* source, Uint32* target,
-                                                       int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256i alpha = _mm256_and_si256(s, alphaBits);
-        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
-        if (_mm256_movemask_epi8(clear) == -1) {
-            continue;
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
+        if constexpr (Swap) {
+            const __m256i keepGreen = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+            const __m256i lowByte = _mm256_set1_epi32(0xFF);
+            const __m256i s = _mm256_or_si256(
+                _mm256_and_si256(raw, keepGreen),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(raw, lowByte), 16),
+                                _mm256_and_si256(_mm256_srli_epi32(raw, 16), lowByte)));
+            Over8<BlendSwapped8>(s, clear, opaque, target + i);
+        } else {
+            Over8<BlendSameOrder8>(raw, clear, opaque, target + i);
         }
-        Over8<BlendSameOrder8>(s, clear, _mm256_cmpeq_epi32(alpha, alphaBits), target + i);
     }
     return i;
 }
@@ -257,7 +246,7 @@ void BlendSameOrderRow(const Uint32* source, Uint32* target, int count) {
     int i = 0;
 #if defined(PICQUIZ_WIDE_BLENDS)
     if (WideBlends()) {
-        i = BlendSameOrderRow8(source, target, count);
+        i = BlendRow8<false>(source, target, count);
     }
 #endif
 #if defined(__SSE2__)
@@ -360,7 +349,7 @@ void BlendSwappedRow(const Uint32* source, Uint32* target, int count) {
     int i = 0;
 #if defined(PICQUIZ_WIDE_BLENDS)
     if (WideBlends()) {
-        i = BlendSwappedRow8(source, target, count);
+        i = BlendRow8<true>(source, target, count);
     }
 #endif
 #if defined(__SSE2__)
