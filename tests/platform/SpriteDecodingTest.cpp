@@ -52,6 +52,14 @@ engine::DrawList FrameOf(const std::vector<engine::SpritePtr>& sprites) {
     return list;
 }
 
+// An object of the scene being built, of a unit's size, showing the resource picture `path`
+// ("ui/button"); it is named after the picture ("button").
+void ShowPicture(const std::string& path) {
+    engine::GameObject& object = engine::CreateObject(path.substr(path.rfind('/') + 1));
+    object.SetSize(1.0f, 1.0f);
+    object.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load(path));
+}
+
 std::vector<std::uint8_t> Decoded(const fs::path& file) {
     return platform::sdl::DecodeImage(*engine::Resources::ReadFile(file))->rgba;
 }
@@ -224,11 +232,8 @@ TEST(SpriteDecodingTest, TheFirstScenesPicturesDecodeAheadOfItsFirstFrame) {
         platform::sdl::InstallImageDecoder();
         engine::SpritePtr hidden;
         harness.Engine().RegisterScene("First", [&](engine::Scene&) {
-            for (const char* name : {"background", "button", "coin", "panel"}) {
-                engine::GameObject& object = engine::CreateObject(name);
-                object.SetSize(1.0f, 1.0f);
-                object.AddComponent<engine::ImageView>().SetSprite(
-                    engine::Sprites::Load(std::string("ui/") + name));
+            for (const char* path : {"ui/background", "ui/button", "ui/coin", "ui/panel"}) {
+                ShowPicture(path);
             }
         });
         harness.Engine().LoadSceneNow("First");
@@ -253,9 +258,7 @@ TEST(SpriteDecodingTest, TheFirstScenesPicturesDecodeAheadOfItsFirstFrame) {
     engine::Engine engine;
     engine.RegisterScene("First", [](engine::Scene&) {
         for (const char* path : {"ui/background", "ui/icon"}) {
-            engine::GameObject& object = engine::CreateObject(path + 3);
-            object.SetSize(1.0f, 1.0f);
-            object.AddComponent<engine::ImageView>().SetSprite(engine::Sprites::Load(path));
+            ShowPicture(path);
         }
     });
     engine.LoadSceneNow("First");
@@ -287,11 +290,8 @@ TEST(SpriteDecodingTest, TheFirstScenesPicturesAreReadFromWhatTheLastStartKept) 
     platform::sdl::InstallImageDecoder();
     engine::Sprites::SetStartPictures(kept);
     harness.Engine().RegisterScene("First", [&](engine::Scene&) {
-        for (const char* name : {"background", "button"}) {
-            engine::GameObject& object = engine::CreateObject(name);
-            object.SetSize(1.0f, 1.0f);
-            object.AddComponent<engine::ImageView>().SetSprite(
-                engine::Sprites::Load(std::string("ui/") + name));
+        for (const char* path : {"ui/background", "ui/button"}) {
+            ShowPicture(path);
         }
     });
     harness.Engine().LoadSceneNow("First");
